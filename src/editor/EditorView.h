@@ -189,7 +189,9 @@ public:
     void stepSpeedReverse();
     void stepSpeedForward();
     void applySpeedMode(const EditorSpeedMode& mode);
-    // Arrow keys: by `deltaMs` of source time from the player's time, not before 0.
+    // Arrow keys: by `deltaMs` of source time from where the picture is, within the clips: past
+    // the out point the next clip's first frame, before the in point the previous clip as far
+    // before its out point as the jump has left to go (its in point at the first clip).
     void jumpBy(qint64 deltaMs);
     void toggleMute();
     void seekPreviewToClipStart(const EditorClip& clip);
@@ -259,7 +261,26 @@ private:
     double outPointMs(const EditorClip& clip) const;
     void watchOutPoint();
     void seekExactly(double seconds);
-    void seekToKeyFrame(double seconds);
+    // A step of the follower for a time the player reported, on a later turn (it may replace
+    // the player), and only while that player lives.
+    enum class FollowerStep { tick, landing };
+    void queueFollowerStep(std::weak_ptr<AppStatePlayer> player, double seconds, FollowerStep step);
+    // The follower's step for the time a landed seek left the player at (see seekExactly).
+    void followLandedSeek(AppStatePlayer* player, double seconds);
+    // The time shown follows a source time of the clip, when it lies within the clip.
+    void showSourceTime(const EditorClip& clip, double sourceMs);
+    // The source time the picture is at, or is on its way to; none while it is not known.
+    std::optional<double> previewSourceSeconds() const;
+    // The latest source time whose frame lies within the clip.
+    double lastFrameMs(const EditorClip& clip) const;
+    // The clip after (direction 1) or before (-1) the clip that has frames to show; the ones
+    // passed over, starting past their video's end, are said in the notice.
+    std::optional<EditorClip> neighbourClipWithFrames(const EditorClip& clip, int direction);
+    // A frame step's or a jump's move to a source time of the selected clip: never outside the
+    // clips, on into the next or previous one across an out or in point.
+    void moveAlongClips(double targetSeconds, int direction, bool carryOver);
+    // The clip shown at a source time, the time following it.
+    void showClipAt(const EditorClip& clip, double sourceMs);
     void commit(const EditorProjectSnapshot& edited);
     void followTrim(const std::optional<EditorClip>& trimmed);
     void playImmediately(double rate);
@@ -321,6 +342,8 @@ private:
     // Seeks asked of the player and not yet done: the follower waits for them, so a tick of the
     // time before a seek never counts as reaching the new clip's out point.
     int m_seeksInFlight = 0;
+    // Where the last seek asked of the preview's player goes.
+    std::optional<double> m_seekTargetSeconds;
     // The player of the file shown before, kept until the preview rests (see retirePlayer).
     std::shared_ptr<AppStatePlayer> m_retiredPlayer;
     QTimer* m_retiredPlayerTimer = nullptr; // a child, made with the first retired player

@@ -81,6 +81,7 @@ void EditorView::loadClipIntoNewPlayer(const EditorClip& clip, const QUrl& url)
     m_currentMediaURL = player ? std::optional<QUrl>(url) : std::nullopt;
     m_selectedEditorClip = clip;
     m_seeksInFlight = 0;
+    m_seekTargetSeconds.reset();
     m_pendingLanding.reset();
     emit previewPlayerChanged();
     emit selectionChanged();
@@ -162,26 +163,19 @@ void EditorView::seekExactly(double seconds)
     if (!m_previewPlayer || !std::isfinite(seconds))
         return;
     ++m_seeksInFlight;
+    m_seekTargetSeconds = std::max(seconds, 0.0);
     std::weak_ptr<AppStatePlayer> weak = m_previewPlayer;
     std::weak_ptr<bool> alive = m_alive;
-    m_previewPlayer->seek(std::max(seconds, 0.0), 0, 0, [this, weak, alive](bool) {
-        if (alive.expired() || weak.lock() != m_previewPlayer)
+    m_previewPlayer->seek(*m_seekTargetSeconds, 0, 0, [this, weak, alive](bool finished) {
+        const auto player = weak.lock();
+        if (alive.expired() || !player || player != m_previewPlayer)
             return;
         m_seeksInFlight = std::max(0, m_seeksInFlight - 1);
-    });
-}
-
-void EditorView::seekToKeyFrame(double seconds)
-{
-    if (!m_previewPlayer || !std::isfinite(seconds))
-        return;
-    ++m_seeksInFlight;
-    std::weak_ptr<AppStatePlayer> weak = m_previewPlayer;
-    std::weak_ptr<bool> alive = m_alive;
-    m_previewPlayer->seekFast(std::max(seconds, 0.0), [this, weak, alive](bool) {
-        if (alive.expired() || weak.lock() != m_previewPlayer)
+        if (m_seeksInFlight > 0 || !finished)
             return;
-        m_seeksInFlight = std::max(0, m_seeksInFlight - 1);
+        // The tick of the landing came while this seek still counted, so the follower let it
+        // go; paused, no other comes. Queued as ticks are.
+        queueFollowerStep(weak, player->currentTimeSeconds(), FollowerStep::landing);
     });
 }
 
@@ -267,8 +261,7 @@ void EditorView::scrubDuringDrag(double progress)
 {
     if (!std::isfinite(progress))
         return;
-    seekTimelineTo(qint64(std::floor(std::clamp(progress, 0.0, 1.0) * playbackDurationMs())),
-                   true);
+    seekTimelineTo(qint64(std::floor(std::clamp(progress, 0.0, 1.0) * playbackDurationMs())), true);
 }
 
 void EditorView::togglePlayPause()
@@ -314,6 +307,7 @@ void EditorView::teardownPreviewPlayer()
     m_stepsPendingFor = nullptr;
     m_pendingLanding.reset();
     m_seeksInFlight = 0;
+    m_seekTargetSeconds.reset();
     if (had)
         emit previewPlayerChanged();
 }

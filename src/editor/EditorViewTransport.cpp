@@ -1,15 +1,15 @@
 #include "editor/EditorView.h"
 
-#include "state/FrameStepRate.h"
 #include "ui/KeyEventInfo.h"
 
 #include <QMetaObject>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
-// The transport: shuttle speeds, frame steps, jumps, previous and next clip, mute, and the
-// follower that walks the clips while the preview plays.
+// The transport: shuttle speeds, previous and next clip, mute, the key map, and the follower
+// that walks the clips while the preview plays. Frame steps and jumps: EditorViewSteps.cpp.
 
 namespace {
 
@@ -108,55 +108,6 @@ void EditorView::applySpeedMode(const EditorSpeedMode& mode)
     setSpeedMode(mode);
 }
 
-void EditorView::stepFrame(int direction)
-{
-    if (!m_previewPlayer)
-        return;
-    pausePreview();
-    double fps = 30;
-    if (m_selectedEditorClip) {
-        if (const std::optional<Media> media = mediaFor(*m_selectedEditorClip)) {
-            // The media of an analysis not read whole records no rate: the player's, read from
-            // the file, is the video's own.
-            const std::optional<double> rate =
-                frameStepRate(media->fps, showsVideoOf(*media) ? m_previewPlayer.get() : nullptr);
-            if (!rate)
-                return; // no frame length to step by: it only pauses
-            fps = *rate;
-        }
-    }
-    const double now = m_previewPlayer->currentTimeSeconds();
-    if (!std::isfinite(now))
-        return;
-    double target = now + direction / fps;
-    if (direction < 0 && target <= 0)
-        target = 0;
-    seekExactly(target);
-}
-
-void EditorView::stepBackwardFrame()
-{
-    stepFrame(-1);
-}
-
-void EditorView::stepForwardFrame()
-{
-    stepFrame(1);
-}
-
-void EditorView::jumpBy(qint64 deltaMs)
-{
-    if (!m_previewPlayer)
-        return;
-    const double now = m_previewPlayer->currentTimeSeconds();
-    if (!std::isfinite(now))
-        return;
-    double target = now + double(deltaMs) / 1000;
-    if (deltaMs < 0 && target <= 0)
-        target = 0;
-    seekToKeyFrame(target);
-}
-
 std::optional<int> EditorView::indexOfSelectedClip(const QList<EditorClip>& clips) const
 {
     if (!m_selectedEditorClip)
@@ -243,15 +194,8 @@ void EditorView::installPlaybackObserver()
     std::weak_ptr<AppStatePlayer> weak = m_previewPlayer;
     m_playbackObserver =
         m_previewPlayer->addPeriodicTimeObserver(0.1, [this, weak](double seconds) {
-            if (weak.expired())
-                return;
-            QMetaObject::invokeMethod(
-                this,
-                [this, weak, seconds] {
-                    if (const auto player = weak.lock())
-                        handlePlaybackTick(player.get(), seconds);
-                },
-                Qt::QueuedConnection);
+            if (!weak.expired())
+                queueFollowerStep(weak, seconds, FollowerStep::tick);
         });
     // The end of the file is the out point of a clip that reaches it: the player stops on its
     // last frame, whose time is short of the file's length. It is the end of the clip shown as
@@ -275,6 +219,25 @@ void EditorView::installPlaybackObserver()
             Qt::QueuedConnection);
     });
     watchOutPoint();
+}
+
+void EditorView::queueFollowerStep(std::weak_ptr<AppStatePlayer> weak, double seconds,
+                                   FollowerStep step)
+{
+    // A named step, not a member function pointer: a sanitized GCC 12 build miscalls those
+    // (see EditorPlaybackBar).
+    QMetaObject::invokeMethod(
+        this,
+        [this, weak, seconds, step] {
+            const auto player = weak.lock();
+            if (!player)
+                return;
+            if (step == FollowerStep::tick)
+                handlePlaybackTick(player.get(), seconds);
+            else
+                followLandedSeek(player.get(), seconds);
+        },
+        Qt::QueuedConnection);
 }
 
 void EditorView::watchOutPoint()
@@ -308,8 +271,7 @@ double EditorView::outPointMs(const EditorClip& clip) const
     return end;
 }
 
-void EditorView::handleOutPointCrossed(AppStatePlayer* player, const QUuid& clipId,
-                                       double seconds)
+void EditorView::handleOutPointCrossed(AppStatePlayer* player, const QUuid& clipId, double seconds)
 {
     if (!player || player != m_previewPlayer.get() || !m_selectedEditorClip ||
         m_selectedEditorClip->id != clipId || m_seeksInFlight > 0 || !(player->rate() > 0))
@@ -362,8 +324,7 @@ void EditorView::handlePlaybackTick(AppStatePlayer* player, double seconds)
     const double tm = seconds * 1000;
     const double start = double(clip.tInMs);
     const double end = outPointMs(clip);
-    if (start <= tm && tm <= end)
-        setCurrentTime(double(clip.positionMs) + (tm - start));
+    showSourceTime(clip, tm);
     if (m_speedMode.kind == EditorSpeedMode::Kind::reverse && player->rate() < 0 &&
         tm <= start + 100) {
         endPlayback(player);
@@ -374,6 +335,27 @@ void EditorView::handlePlaybackTick(AppStatePlayer* player, double seconds)
     // A player that stopped at the end of its file was playing up to this out point.
     m_isPlaying = m_isPlaying || wasPlaying;
     reachOutPoint(clip, player);
+}
+
+void EditorView::showSourceTime(const EditorClip& clip, double sourceMs)
+{
+    const double start = double(clip.tInMs);
+    if (start <= sourceMs && sourceMs <= outPointMs(clip))
+        setCurrentTime(double(clip.positionMs) + (sourceMs - start));
+}
+
+void EditorView::followLandedSeek(AppStatePlayer* player, double seconds)
+{
+    if (!player || player != m_previewPlayer.get() || m_seeksInFlight > 0 || !m_selectedEditorClip)
+        return;
+    // Playing, this is the tick the landing made, which came while the seek still counted.
+    if (player->rate() != 0) {
+        handlePlaybackTick(player, seconds);
+        return;
+    }
+    // Paused, no tick comes after it: the time shows where the picture stopped.
+    if (std::isfinite(seconds))
+        showSourceTime(*m_selectedEditorClip, seconds * 1000);
 }
 
 void EditorView::reachOutPoint(const EditorClip& clip, AppStatePlayer* player)

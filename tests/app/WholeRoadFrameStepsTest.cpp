@@ -100,8 +100,9 @@ TEST_F(WholeRoad, TheCourtViewStepsOneFrameOfTheVideoOfEitherOfTwoAnalysesOfIt)
 }
 
 // A 50 fps video tagged, the program started again, and an editor project with a clip of it:
-// the new store has only listed the analysis, yet one frame forward moves 1/50 s, and the
-// clip's out point stops at the end of the video.
+// the new store has only listed the analysis, yet one frame forward moves 1/50 s and the time
+// follows it, a step back stops at the clip's in point, and the clip's out point stops at the
+// end of the video.
 TEST_F(WholeRoad, AfterANewStartTheEditorStepsOneFrameOfTheClipsVideo)
 {
     videoPath = fiftyFramesVideo(4.0);
@@ -150,6 +151,15 @@ TEST_F(WholeRoad, AfterANewStartTheEditorStepsOneFrameOfTheClipsVideo)
     QTest::keyClick(view->window()->windowHandle(), Qt::Key_M);
     EXPECT_TRUE(landsAt(player, 2.02)) << "at " << player.currentTimeSeconds() << " s";
     EXPECT_EQ(frameShown(&player), 101);
+    EXPECT_TRUE(waitUntil([&] { return editor.currentTime() == 20; }))
+        << "the time reads " << editor.currentTime();
+    // Back to the in point, and no further: the clip is the first.
+    for (int i = 0; i < 2; ++i)
+        QTest::keyClick(view->window()->windowHandle(), Qt::Key_N);
+    EXPECT_TRUE(landsAt(player, 2.0)) << "at " << player.currentTimeSeconds() << " s";
+    EXPECT_TRUE(waitUntil([&] { return frameShown(&player) == 100; }))
+        << "frame " << frameShown(&player);
+    EXPECT_EQ(editor.currentTime(), 0);
 
     // Its end dragged past the end of the video stops there.
     editor.trimClipEnd(clip.id, 9000);

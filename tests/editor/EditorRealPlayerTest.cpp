@@ -6,12 +6,15 @@
 #include "state/MediaAppStatePlayer.h"
 #include "support/ScopedInterfaceLanguage.h"
 #include "support/TestVideos.h"
+#include "ui/UnifiedTimelineBar.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 // The preview over real players on generated counter videos (no picture output, frames read
 // back): exact seeks show the source frame, one player per file, play-through over two files.
@@ -190,6 +193,29 @@ TEST_F(EditorRealPlayer, PlayingThroughTwoFilesShowsEachInPoint)
     EXPECT_EQ(factory.made, 2);
 }
 
+// A clip whose out point lies past the end of its video: a seek to the end of the project lands
+// on the video's end, and the time shows where the picture is, not where the seek aimed.
+TEST_F(EditorRealPlayer, TheTimeShowsWhereASeekLanded)
+{
+    const QString path = TestVideos::path({320, 240, 25, 2.0});
+    ASSERT_FALSE(path.isEmpty());
+    const Media video = mediaOf(path, 25, 2000);
+    const EditorClip clip = editorTestClip(video, 500, 1000, 5000);
+    makeEditor({clip}, {video});
+    editor->seekTimeline(600);
+    ASSERT_TRUE(shows(27)) << "frame shown " << frameShown();
+    EXPECT_EQ(editor->currentTime(), 600);
+    editor->seekTimeline(9000); // past the end
+    ASSERT_TRUE(shows(49)) << "frame shown " << frameShown();
+    const std::optional<double> length = editor->previewPlayer()->currentItemDurationSeconds();
+    ASSERT_TRUE(length.has_value());
+    EXPECT_TRUE(waitFor([&] {
+        return std::abs(editor->currentTime() - (500 + *length * 1000 - 1000)) < 1;
+    })) << "time "
+        << editor->currentTime() << ", video " << *length << " s";
+    EXPECT_FALSE(editor->isPlaying());
+}
+
 TEST_F(EditorRealPlayer, AVideoThatDoesNotOpenStaysBlack)
 {
     Media broken = editorTestMedia(QStringLiteral("missing.mp4"));
@@ -366,7 +392,8 @@ TEST_F(EditorScreenRealPlayer, PreviousOntoAFirstClipPastItsVideosEndStaysThereA
     ASSERT_TRUE(waitFor([&] {
         return editor().selectedEditorClip()->id == b.id && !editor().isPlaying() &&
                editor().previewPlayer()->rate() == 0;
-    })) << "on b: " << (editor().selectedEditorClip()->id == b.id) << ", frame " << frameShown();
+    })) << "on b: "
+        << (editor().selectedEditorClip()->id == b.id) << ", frame " << frameShown();
     QCoreApplication::processEvents();
     EXPECT_EQ(editor().selectedEditorClip()->id, b.id);
     EXPECT_FALSE(editor().isPlaying());
@@ -416,5 +443,127 @@ TEST_F(EditorScreenRealPlayer, AnImportedVideoKeepsThePlayStateAsItWas)
             EXPECT_EQ(editor().previewPlayer()->rate(), 0);
             EXPECT_EQ(editor().currentTime(), double(clip.positionMs));
         }
+    }
+}
+
+// Paused, through the screen's keys, buttons and scrub bar: a clip of frames 63 to 172 of a
+// 50 fps video, then an outside video of 29.97 fps. Every step and jump shows a frame of the
+// clips, and the time, the scrub bar and its clock show where that frame lies in the project.
+TEST_F(EditorScreenRealPlayer, PausedTheTimeFollowsEveryStepAndJumpAcrossTwoFiles)
+{
+    const Media one = mediaOf({320, 240, 50, 6.0});
+    const EditorClip a = editorTestClip(one, 0, 1260, 3460);
+    show({a}, {one});
+    const QString outside = TestVideos::path({320, 240, 29.97, 3.0});
+    ASSERT_FALSE(outside.isEmpty());
+    screen->setOpenPanel([&](QWidget*, auto done) { done(outside); });
+    button("editorImportVideoButton")->click();
+    ASSERT_TRUE(waitFor([&] {
+        return editor().currentProject().videoTracks[0].clips.size() == 2 && frameShown() == 0;
+    }));
+    const EditorClip b = editor().currentProject().videoTracks[0].clips.last();
+    ASSERT_EQ(b.positionMs, 2200);
+    auto* bar = screen->findChild<UnifiedTimelineBar*>(QStringLiteral("editorScrubBar"));
+    ASSERT_NE(bar, nullptr);
+    const auto press = [&](Qt::Key key) { QTest::keyClick(window.get(), key); };
+
+    // The clip and frame the time shown points at.
+    const auto atTime = [&]() -> std::pair<QUuid, int> {
+        const std::optional<EditorClip>& clip = editor().selectedEditorClip();
+        if (!clip)
+            return {};
+        const double fps = clip->mediaId == one.id ? 50.0 : 30000.0 / 1001;
+        const double sourceMs = double(clip->tInMs) + editor().currentTime() - clip->positionMs;
+        // The frame shown at a time: the last that starts at most 1 ms after it.
+        return {clip->id, int(std::floor((sourceMs + 1) * fps / 1000 + 1e-9))};
+    };
+    const auto lastFrameOf = [&](const EditorClip& clip) {
+        const double fps = clip.mediaId == one.id ? 50.0 : 30000.0 / 1001;
+        return int(std::ceil(double(clip.tOutMs) * fps / 1000 - 1e-9)) - 1;
+    };
+    // Paused on a frame of the clip, which the time points at, with the bar at that time.
+    const auto pausedAt = [&](const EditorClip& clip, std::optional<int> frame = std::nullopt) {
+        const int first = int(std::llround(
+            double(clip.tInMs) * (clip.mediaId == one.id ? 50.0 : 30000.0 / 1001) / 1000));
+        return waitFor([&] {
+            const int shown = frameShown();
+            return !editor().isPlaying() && editor().previewPlayer()->rate() == 0 &&
+                   atTime() == std::pair{clip.id, shown} && (!frame || shown == *frame) &&
+                   shown >= first && shown <= lastFrameOf(clip) &&
+                   bar->progress() == editor().currentTime() / editor().playbackDurationMs();
+        });
+    };
+    const auto trace = [&] {
+        const auto [clip, frame] = atTime();
+        return testing::Message() << "shown " << frameShown() << ", time " << editor().currentTime()
+                                  << " (frame " << frame << " of "
+                                  << (clip == a.id   ? "a"
+                                      : clip == b.id ? "b"
+                                                     : "?")
+                                  << ")";
+    };
+
+    clickBlock(a); // plays
+    ASSERT_TRUE(waitFor([&] { return editor().isPlaying() && frameShown() >= 66; })) << trace();
+    press(Qt::Key_K);
+    press(Qt::Key_Left); // back past the in point of the first clip: its in point
+    ASSERT_TRUE(pausedAt(a, 63)) << trace();
+    EXPECT_EQ(editor().currentTime(), 0);
+    for (int i = 1; i <= 25; ++i) {
+        press(Qt::Key_M);
+        ASSERT_TRUE(pausedAt(a, 63 + i)) << i << " steps: " << trace();
+        EXPECT_NEAR(editor().currentTime(), 20.0 * i, 1e-6);
+    }
+    EXPECT_EQ(editor().currentTimeText(), QStringLiteral("00:00"));
+
+    // Held: the presses come faster than the player lands them.
+    for (int i = 0; i < 84; ++i)
+        press(Qt::Key_M);
+    ASSERT_TRUE(pausedAt(a, 172)) << trace();
+    EXPECT_EQ(editor().currentTimeText(), QStringLiteral("00:02"));
+    press(Qt::Key_M); // across the out point: the outside video's first frame
+    ASSERT_TRUE(pausedAt(b, 0)) << trace();
+    EXPECT_EQ(editor().currentTime(), 2200);
+    press(Qt::Key_M);
+    ASSERT_TRUE(pausedAt(b, 1)) << trace();
+    press(Qt::Key_N);
+    ASSERT_TRUE(pausedAt(b, 0)) << trace();
+    press(Qt::Key_N); // back across the in point: the first clip's last frame
+    ASSERT_TRUE(pausedAt(a, 172)) << trace();
+    press(Qt::Key_N);
+    ASSERT_TRUE(pausedAt(a, 171)) << trace();
+    // Held across both ways.
+    for (int i = 0; i < 3; ++i)
+        press(Qt::Key_M);
+    ASSERT_TRUE(pausedAt(b, 1)) << trace();
+    for (int i = 0; i < 4; ++i)
+        press(Qt::Key_N);
+    ASSERT_TRUE(pausedAt(a, 170)) << trace();
+
+    // The jumps.
+    press(Qt::Key_Right); // past a's out point: b's first frame
+    ASSERT_TRUE(pausedAt(b, 0)) << trace();
+    press(Qt::Key_Up); // past the last clip's end: its last frame
+    ASSERT_TRUE(pausedAt(b, lastFrameOf(b))) << trace();
+    press(Qt::Key_Left); // before b's in point: into a by what is left
+    ASSERT_TRUE(pausedAt(a)) << trace();
+    EXPECT_GT(frameShown(), 63);
+    press(Qt::Key_Down); // before the first clip: its in point
+    ASSERT_TRUE(pausedAt(a, 63)) << trace();
+    for (const double progress : {0.75, 0.25, 0.999}) {
+        SCOPED_TRACE(progress);
+        const QRectF track = bar->trackRect();
+        QTest::mouseClick(
+            bar, Qt::LeftButton, Qt::NoModifier,
+            QPointF(track.left() + progress * track.width(), track.center().y()).toPoint());
+        ASSERT_TRUE(pausedAt(progress < 0.5 ? a : b)) << trace();
+    }
+    // The clip buttons start the clip of another file playing; paused again, all agree.
+    for (const auto& [name, clip] : {std::pair{"editorPreviousClip", a}, {"editorNextClip", b}}) {
+        SCOPED_TRACE(name);
+        click(name);
+        ASSERT_TRUE(waitFor([&] { return playsAt(clip, 1) && frameShown() >= 0; })) << trace();
+        press(Qt::Key_K);
+        ASSERT_TRUE(pausedAt(clip)) << trace();
     }
 }

@@ -45,7 +45,7 @@ TEST_F(EditorTransport, ShuttleSpeedsAndBadges)
     const struct {
         double rate;
         const char* badge;
-    } forward[] = {{2, "×2"}, {3, "×3"}, {4, "×4"},   {5, "×5"},
+    } forward[] = {{2, "×2"},   {3, "×3"},   {4, "×4"}, {5, "×5"},
                    {10, "×10"}, {15, "×15"}, {1, "×1"}, {2, "×2"}};
     for (const auto& step : forward) {
         editor->stepSpeedForward();
@@ -113,21 +113,109 @@ TEST_F(EditorTransport, FrameStepsByTheClipsFrameRate)
     }
 }
 
-TEST_F(EditorTransport, ArrowJumpsSeekToKeyFrames)
+// Steps and jumps, paused, never leave the clips: across an out point they go on with the next
+// clip's first frame, across an in point back into the previous clip (its last frame, or as far
+// before its out point as a jump has left), and the time follows each.
+TEST_F(EditorTransport, StepsAndJumpsGoOnAcrossClipsAndTheTimeFollows)
+{
+    // a and b of one 50 fps video, c of another file; a starts past 0 in its video.
+    const Media one = editorTestMedia(QStringLiteral("one.mp4"), 50, 60000);
+    const Media two = editorTestMedia(QStringLiteral("two.mp4"), 25, 10000);
+    const EditorClip a = editorTestClip(one, 0, 1260, 3460);
+    const EditorClip b = editorTestClip(one, 2200, 10000, 22000);
+    const EditorClip c = editorTestClip(two, 14200, 0, 4000);
+    const EditorClip* clips[] = {&a, &b, &c};
+    using K = PlatformKeyCode;
+    const struct {
+        const char* name;
+        K key;
+        int from; // index into clips
+        double fromMs;
+        int to;
+        double toMs; // source time
+        double timelineMs;
+    } rows[] = {
+        {"M within a", K::m, 0, 2000, 0, 2020, 760},
+        {"M on a's last frame: b's first", K::m, 0, 3440, 1, 10000, 2200},
+        {"N on b's first frame: a's last", K::n, 1, 10000, 0, 3458, 2198},
+        {"N on the first clip's first frame stays", K::n, 0, 1260, 0, 1260, 0},
+        {"M on b's last frame: c's first, another file", K::m, 1, 21980, 2, 0, 14200},
+        {"N on c's first frame: b's last, in its own file", K::n, 2, 0, 1, 21998, 14198},
+        {"M on the last clip's last frame stays", K::m, 2, 3998, 2, 3998, 18198},
+        {"Right within b", K::rightArrow, 1, 12000, 1, 17000, 9200},
+        {"Up past b's out point: c's first frame", K::upArrow, 1, 15000, 2, 0, 14200},
+        {"Left past b's in point: into a by what is left", K::leftArrow, 1, 14000, 0, 2460, 1200},
+        {"Down past a's in point as well: a's in point", K::downArrow, 1, 14000, 0, 1260, 0},
+        {"Left before the first clip: its in point", K::leftArrow, 0, 3000, 0, 1260, 0},
+        {"Down in c: into b, another file", K::downArrow, 2, 3000, 1, 15000, 7200},
+        {"Right past the last clip: its last frame", K::rightArrow, 2, 1000, 2, 3998, 18198},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        factory.made.clear();
+        makeEditor({editorTestTrack({a, b, c})}, {one, two});
+        preview(*clips[row.from]);
+        editor->pausePreview();
+        player().time = row.fromMs / 1000;
+        const FakeAppStatePlayer* before = &player();
+        const qsizetype seeksBefore = player().seeks.size();
+        ASSERT_TRUE(editor->handleEditorKeyDown(key(row.key), false));
+        settle();
+        ASSERT_EQ(editor->selectedEditorClip()->id, clips[row.to]->id);
+        const bool otherPlayer = &player() != before;
+        EXPECT_EQ(otherPlayer, row.from / 2 != row.to / 2) << "one player a file";
+        EXPECT_NEAR(player().time, row.toMs / 1000, 1e-9) << "where the picture is";
+        for (qsizetype i = otherPlayer ? 0 : seeksBefore; i < player().seeks.size(); ++i)
+            EXPECT_EQ(player().seeks[i].toleranceAfter, 0) << "exact";
+        EXPECT_NEAR(editor->currentTime(), row.timelineMs, 1e-6);
+        EXPECT_EQ(player().rate(), 0) << "still paused";
+        EXPECT_FALSE(editor->isPlaying());
+    }
+}
+
+TEST_F(EditorTransport, JumpsKeepPlaybackGoingAndNeedATime)
 {
     makeThree();
-    preview(x);
-    player().time = 3;
-    editor->jumpBy(-5000);
-    EXPECT_EQ(player().seeks.last().seconds, 0);
-    EXPECT_TRUE(player().seeks.last().fast);
-    player().time = 3;
-    editor->jumpBy(10000);
-    EXPECT_EQ(player().seeks.last().seconds, 13);
+    preview(y);
+    ASSERT_TRUE(editor->isPlaying());
+    player().time = 10.5;
+    editor->jumpBy(1000);
+    EXPECT_EQ(player().seeks.last().seconds, 11.5);
+    EXPECT_EQ(editor->currentTime(), 3500);
+    editor->jumpBy(5000); // past y's out point
+    EXPECT_EQ(editor->selectedEditorClip()->id, z.id);
+    EXPECT_EQ(player().seeks.last().seconds, 20);
+    EXPECT_EQ(player().rate(), 1);
+    EXPECT_TRUE(editor->isPlaying());
     player().time = std::nan("");
     const qsizetype seeks = player().seeks.size();
     editor->jumpBy(5000);
     EXPECT_EQ(player().seeks.size(), seeks) << "no time, no seek";
+}
+
+// A held key: the steps asked while the earlier ones are under way go on from them, and the
+// time shows where the last one lands, also when the landing's tick came before the seek was
+// done.
+TEST_F(EditorTransport, HeldStepsWalkOnWhileTheirSeeksAreUnderWay)
+{
+    makeThree(50);
+    preview(y);
+    editor->pausePreview();
+    player().completeSeeksAtOnce = false;
+    player().time = 10.0;
+    for (int i = 0; i < 3; ++i)
+        editor->stepForwardFrame();
+    ASSERT_GE(player().seeks.size(), 3);
+    EXPECT_NEAR(player().seeks[player().seeks.size() - 3].seconds, 10.02, 1e-9);
+    EXPECT_NEAR(player().seeks.last().seconds, 10.06, 1e-9);
+    EXPECT_NEAR(editor->currentTime(), 2060, 1e-6);
+    // The landing ticks before the seek is counted done; the time stays with the picture.
+    player().tick(10.06);
+    player().finishSeeks();
+    settle();
+    EXPECT_NEAR(editor->currentTime(), 2060, 1e-6);
+    editor->stepBackwardFrame();
+    EXPECT_NEAR(player().seeks.last().seconds, 10.04, 1e-9);
 }
 
 TEST_F(EditorTransport, PreviousAndNextClip)
@@ -320,10 +408,10 @@ TEST_F(EditorTransport, TheKeyMap)
 {
     makeThree();
     // Without a player every key of the map is consumed and does nothing.
-    for (PlatformKeyCode code : {PlatformKeyCode::l, PlatformKeyCode::j, PlatformKeyCode::k,
-                                 PlatformKeyCode::space, PlatformKeyCode::n, PlatformKeyCode::m,
-                                 PlatformKeyCode::leftArrow, PlatformKeyCode::rightArrow,
-                                 PlatformKeyCode::downArrow, PlatformKeyCode::upArrow})
+    for (PlatformKeyCode code :
+         {PlatformKeyCode::l, PlatformKeyCode::j, PlatformKeyCode::k, PlatformKeyCode::space,
+          PlatformKeyCode::n, PlatformKeyCode::m, PlatformKeyCode::leftArrow,
+          PlatformKeyCode::rightArrow, PlatformKeyCode::downArrow, PlatformKeyCode::upArrow})
         EXPECT_TRUE(editor->handleEditorKeyDown(key(code), false)) << int(code);
     EXPECT_FALSE(editor->handleEditorKeyDown(key(PlatformKeyCode::a), false));
     EXPECT_FALSE(editor->handleEditorKeyDown(KeyEventInfo{}, false));
@@ -350,20 +438,20 @@ TEST_F(EditorTransport, TheKeyMap)
     EXPECT_EQ(editor->forwardSpeedBadge(), QStringLiteral("×4"));
     EXPECT_TRUE(editor->handleEditorKeyDown(key(PlatformKeyCode::space), false));
     EXPECT_EQ(player().rate(), 0);
-    player().time = 8;
+    player().time = 1.5;
     EXPECT_TRUE(editor->handleEditorKeyDown(key(PlatformKeyCode::downArrow), false));
-    EXPECT_EQ(player().seeks.last().seconds, 0);
-    player().time = 8;
+    EXPECT_EQ(player().seeks.last().seconds, 0) << "x's in point";
+    player().time = 1.5;
     EXPECT_TRUE(editor->handleEditorKeyDown(key(PlatformKeyCode::upArrow), false));
-    EXPECT_EQ(player().seeks.last().seconds, 18);
+    EXPECT_EQ(player().seeks.last().seconds, 10) << "past x's out point: y's in point";
 }
 
 TEST_F(EditorTransport, NothingNonFiniteReachesThePlayer)
 {
     const Media video = editorTestMedia(QStringLiteral("v.mp4"), std::nan(""));
     const EditorClip odd = editorTestClip(video, 0, 0, 2000, std::nan(""));
-    const EditorClip huge = editorTestClip(video, 2000, 0, 2000,
-                                           std::numeric_limits<double>::infinity());
+    const EditorClip huge =
+        editorTestClip(video, 2000, 0, 2000, std::numeric_limits<double>::infinity());
     makeEditor({editorTestTrack({odd, huge})}, {video});
     editor->selectClipForPreview(odd);
     settle();

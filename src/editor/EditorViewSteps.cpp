@@ -1,0 +1,173 @@
+#include "editor/EditorView.h"
+
+#include "state/FrameStepRate.h"
+
+#include <algorithm>
+#include <cmath>
+
+// Frame steps and the arrow keys' jumps: moves from where the picture is, or is on its way to,
+// that stay within the clips and go on into the next or previous clip as playback does.
+
+namespace {
+
+// Player times are seconds as doubles: source times this near count as one.
+constexpr double kTimeSlackMs = 0.5;
+
+} // namespace
+
+void EditorView::stepFrame(int direction)
+{
+    if (!m_previewPlayer)
+        return;
+    pausePreview();
+    double fps = 30;
+    if (m_selectedEditorClip) {
+        if (const std::optional<Media> media = mediaFor(*m_selectedEditorClip)) {
+            // The media of an analysis not read whole records no rate: the player's, read from
+            // the file, is the video's own.
+            const std::optional<double> rate =
+                frameStepRate(media->fps, showsVideoOf(*media) ? m_previewPlayer.get() : nullptr);
+            if (!rate)
+                return; // no frame length to step by: it only pauses
+            fps = *rate;
+        }
+    }
+    const std::optional<double> now = previewSourceSeconds();
+    if (!now)
+        return;
+    moveAlongClips(*now + direction / fps, direction, false);
+}
+
+void EditorView::stepBackwardFrame()
+{
+    stepFrame(-1);
+}
+
+void EditorView::stepForwardFrame()
+{
+    stepFrame(1);
+}
+
+void EditorView::jumpBy(qint64 deltaMs)
+{
+    if (!m_previewPlayer)
+        return;
+    const std::optional<double> now = previewSourceSeconds();
+    if (!now)
+        return;
+    moveAlongClips(*now + double(deltaMs) / 1000, deltaMs < 0 ? -1 : 1, true);
+}
+
+std::optional<double> EditorView::previewSourceSeconds() const
+{
+    if (!m_previewPlayer)
+        return std::nullopt;
+    // A new player whose queued steps have not run lands where they take it.
+    if (m_stepsPendingFor == m_previewPlayer.get()) {
+        if (m_pendingLanding)
+            return m_pendingLanding->sourceSeconds;
+        if (m_selectedEditorClip)
+            return double(m_selectedEditorClip->tInMs) / 1000;
+        return std::nullopt;
+    }
+    // The player tells its time once its seeks land: steps asked meanwhile go on from the last
+    // one, so a held key walks on frame after frame.
+    if (m_seeksInFlight > 0 && m_seekTargetSeconds)
+        return *m_seekTargetSeconds;
+    const double now = m_previewPlayer->currentTimeSeconds();
+    return std::isfinite(now) ? std::optional<double>(now) : std::nullopt;
+}
+
+double EditorView::lastFrameMs(const EditorClip& clip) const
+{
+    // A frame counts as shown from 1 ms before its own time (marks store whole milliseconds,
+    // truncated): nearer the out point than this, the frame at the out point may show.
+    constexpr double outPointFrameMarginMs = 2;
+    return std::max(double(clip.tInMs), outPointMs(clip) - outPointFrameMarginMs);
+}
+
+std::optional<EditorClip> EditorView::neighbourClipWithFrames(const EditorClip& clip, int direction)
+{
+    const QList<EditorClip> clips = timelineVideoClips();
+    int index = -1;
+    for (int i = 0; i < clips.size() && index < 0; ++i)
+        if (clips[i].id == clip.id)
+            index = i;
+    if (index < 0)
+        return std::nullopt;
+    // Passed over as playback passes them, and said so.
+    for (int i = index + direction; i >= 0 && i < clips.size(); i += direction) {
+        if (!startsPastVideoEnd(clips[i]))
+            return clips[i];
+        notePastVideoEnd(clips[i]);
+    }
+    return std::nullopt;
+}
+
+void EditorView::moveAlongClips(double targetSeconds, int direction, bool carryOver)
+{
+    if (!std::isfinite(targetSeconds))
+        return;
+    if (!m_selectedEditorClip) {
+        seekExactly(std::max(targetSeconds, 0.0));
+        return;
+    }
+    const EditorClip clip = *m_selectedEditorClip;
+    const double targetMs = targetSeconds * 1000;
+    const double startMs = double(clip.tInMs);
+    const double lastMs = lastFrameMs(clip);
+    const bool noFrames = startsPastVideoEnd(clip);
+    if (direction > 0 && (noFrames || targetMs > lastMs + kTimeSlackMs)) {
+        // Past the out point: the next clip's first frame, as playback goes on there.
+        if (const std::optional<EditorClip> next = neighbourClipWithFrames(clip, 1))
+            showClipAt(*next, double(next->tInMs));
+        else if (!noFrames)
+            showClipAt(clip, lastMs);
+        return;
+    }
+    if (direction < 0 && (noFrames || targetMs < startMs - kTimeSlackMs)) {
+        // Before the in point: the previous clip's last frame, or as far before its out point
+        // as a jump has left to go.
+        if (const std::optional<EditorClip> previous = neighbourClipWithFrames(clip, -1)) {
+            const double beyondMs = carryOver ? startMs - targetMs : 0;
+            showClipAt(*previous, std::clamp(outPointMs(*previous) - beyondMs,
+                                             double(previous->tInMs), lastFrameMs(*previous)));
+        } else if (!noFrames) {
+            showClipAt(clip, startMs);
+        }
+        return;
+    }
+    showClipAt(clip, std::clamp(targetMs, startMs, lastMs));
+}
+
+void EditorView::showClipAt(const EditorClip& clip, double sourceMs)
+{
+    const double timelineMs = double(clip.positionMs) + (sourceMs - double(clip.tInMs));
+    const double sourceSeconds = sourceMs / 1000;
+    const bool selected = m_selectedEditorClip && m_selectedEditorClip->id == clip.id;
+    if (!selected) {
+        const std::optional<Media> media = mediaFor(clip);
+        if (!media || !media->videoPath)
+            return;
+        if (!showsVideoOf(*media)) {
+            // A player of the clip's file, made now, lands there, playing only if the preview
+            // was.
+            const bool play = m_isPlaying;
+            showClip(clip);
+            landNewPlayer(qint64(std::llround(timelineMs)), sourceSeconds, play);
+            return;
+        }
+        m_reachedBackwardsClipId.reset();
+        m_selectedEditorClip = clip;
+        emit selectionChanged();
+        watchOutPoint();
+    }
+    if (landNewPlayer(qint64(std::llround(timelineMs)), sourceSeconds, m_isPlaying))
+        return;
+    // Already there (a held key at the first or the last frame of the clips): no seek, which
+    // would decode the frame again from its key frame.
+    const std::optional<double> now = previewSourceSeconds();
+    if (!selected || !now || std::abs(*now - sourceSeconds) * 1000 >= kTimeSlackMs)
+        seekExactly(sourceSeconds);
+    setCurrentTime(timelineMs);
+}
