@@ -56,8 +56,9 @@ TEST_F(WholeRoad, AfterANewStartTheInOutSheetOfAShotScrubsAlongItsOwnVideo)
     ASSERT_NE(court, nullptr);
     ASSERT_EQ(court->controller().pistaMediaId(), longMedia);
     for (const Media& media : store->mediaItems()) {
-        if (media.id == longMedia)
+        if (media.id == longMedia) {
             ASSERT_EQ(media.durationMs, 0) << "the media list has only listed the long match";
+        }
     }
 
     // A shot of the long match that no list uses opens the sheet.
