@@ -26,6 +26,23 @@ std::once_flag g_reported;
 std::atomic<int> g_waitingCallers{0};
 std::atomic<bool> g_ending{false};
 
+// Held while a library is being opened. Once the process has begun to exit only the thread that
+// runs exit() may open one (a destructor of its own that needs a library).
+std::mutex g_openingMutex;
+bool g_exitBegun = false; // guarded by g_openingMutex
+std::thread::id g_exitingThread;
+
+void closeOpeningsAtExit()
+{
+    const std::lock_guard lock(g_openingMutex);
+    g_exitBegun = true;
+    g_exitingThread = std::this_thread::get_id();
+}
+
+// Registered as the program starts, after the loader's own handler: exit() runs it before the
+// loader finalises the libraries.
+const int g_openingsCloseAtExit = std::atexit(closeOpeningsAtExit);
+
 bool onMainThread()
 {
     const QCoreApplication* application = QCoreApplication::instance();
@@ -83,10 +100,21 @@ MissingRuntimeLibrary missingLibrary(const RuntimeLibraryFile& library, const ch
 
 } // namespace
 
+void* openLibraryFile(const char* path, int flags)
+{
+    std::unique_lock lock(g_openingMutex);
+    if (g_exitBegun && std::this_thread::get_id() != g_exitingThread) {
+        lock.unlock();
+        for (;;)
+            std::this_thread::sleep_for(std::chrono::hours(1));
+    }
+    return dlopen(path, flags);
+}
+
 void* loadRuntimeLibrary(const RuntimeLibraryFile& library)
 {
     const QByteArray name = openedName(library).toLocal8Bit();
-    void* handle = dlopen(name.constData(), RTLD_NOW | RTLD_LOCAL);
+    void* handle = openLibraryFile(name.constData(), RTLD_NOW | RTLD_LOCAL);
     if (!handle)
         report(missingLibrary(library, dlerror()));
     return handle;

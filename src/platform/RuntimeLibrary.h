@@ -13,6 +13,12 @@
 // QM_LIBRARY_<key> in the environment, where set, is opened in place of the library's file
 // name: another build of it, or (for a check of the window) a name that does not exist.
 //
+// No library is opened while the process ends. The loader finalises the libraries at exit and
+// marks each as not yet initialised; one opened then by a worker runs again the constructors of
+// those it depends on (GLib's type system, under FFmpeg's codecs, registers its types a second
+// time and aborts). Once exit() has begun it waits for an opening in progress, and a worker that
+// asks for a library after that waits for the process to end instead.
+//
 // Threading: any thread; the handler runs on the main thread.
 
 #include <QString>
@@ -40,6 +46,10 @@ constexpr int kMissingRuntimeLibraryStatus = 1;
 // Opens the library (RTLD_NOW | RTLD_LOCAL). Null when it cannot be loaded, which has then been
 // reported.
 void* loadRuntimeLibrary(const RuntimeLibraryFile& library);
+
+// dlopen() of a library that the program opens by its path (one of its own), under the rule above
+// for the end of the process; reports nothing.
+void* openLibraryFile(const char* path, int flags);
 
 // The function `name` of a library that loadRuntimeLibrary opened (`handle`), for a caller that
 // cannot go on without it. A null handle or a missing function is reported, and the call never

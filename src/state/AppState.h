@@ -500,6 +500,11 @@ public:
     void relinkMissingVideos(const QList<std::pair<QUuid, QString>>& replacements);
     // Publishes a player of the media's production video unless the current one plays it.
     void makeProductionPreviewPlayer(const QUuid& mediaId);
+    // Whether the store's player has the media's production video as its item.
+    bool playerPlaysProductionVideo(const QUuid& mediaId) const;
+    // The length recorded for the media's video: by the open analysis when it is of that video,
+    // by the analysis the store read whole, or by the listing; 0 when none records it.
+    qint64 recordedVideoDurationMs(const QUuid& mediaId) const;
     // Later on the main thread: one clip per outside video file, appended to the manual list at
     // that index, with the file's length as its out point when it can be read.
     void appendExternalClips(qsizetype manualListIndex,

@@ -301,14 +301,33 @@ void AppState::relinkMissingVideos(const QList<std::pair<QUuid, QString>>& repla
     setProductionVideoResolutionRevision(m_productionVideoResolutionRevision + 1);
 }
 
+bool AppState::playerPlaysProductionVideo(const QUuid& mediaId) const
+{
+    if (!m_player || !m_player->currentItemUrl().isLocalFile())
+        return false;
+    const std::optional<QUrl> url = productionVideoURLForMedia(mediaId);
+    return url &&
+           cleanedPath(m_player->currentItemUrl().toLocalFile()) == cleanedPath(url->toLocalFile());
+}
+
+qint64 AppState::recordedVideoDurationMs(const QUuid& mediaId) const
+{
+    if (m_currentMedia && m_currentMedia->id == mediaId && m_currentMedia->durationMs > 0)
+        return m_currentMedia->durationMs;
+    if (const auto entry = m_analysisStore.constFind(mediaId);
+        entry != m_analysisStore.constEnd() && entry->media.durationMs > 0)
+        return entry->media.durationMs;
+    for (const Media& media : m_mediaItems) {
+        if (media.id == mediaId && media.durationMs > 0)
+            return media.durationMs;
+    }
+    return 0;
+}
+
 void AppState::makeProductionPreviewPlayer(const QUuid& mediaId)
 {
     const std::optional<QUrl> url = productionVideoURLForMedia(mediaId);
-    if (!url)
-        return;
-    const QString wanted = cleanedPath(url->toLocalFile());
-    if (m_player && m_player->currentItemUrl().isLocalFile() &&
-        cleanedPath(m_player->currentItemUrl().toLocalFile()) == wanted)
+    if (!url || playerPlaysProductionVideo(mediaId))
         return;
     if (m_player)
         m_player->pause();

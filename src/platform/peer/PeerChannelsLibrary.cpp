@@ -1,5 +1,6 @@
 #include "platform/peer/PeerChannels.h"
 
+#include "platform/RuntimeLibrary.h"
 #include "platform/peer/PeerLog.h"
 
 #include <QByteArray>
@@ -47,7 +48,7 @@ void openChannels()
     for (const QString& path : candidatePaths()) {
         if (!QFileInfo::exists(path))
             continue;
-        void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+        void* handle = openLibraryFile(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
         if (!handle) {
             reasons.append(QString::fromLocal8Bit(dlerror()));
             continue;

@@ -45,13 +45,13 @@ ProductionPistaMarkInOutSheet::ProductionPistaMarkInOutSheet(AppState& store, co
 
     const QColor primary = uiColor(UiColor::primary, palette());
     const QColor secondary = uiColor(UiColor::secondary, palette());
-    stack->addWidget(makeStyledLabel(
-        localizedAppString(QStringLiteral("production.ajustar.in.out")),
-        uiFont(UiTextStyle::headline), primary, false, body));
-    stack->addWidget(makeStyledLabel(
-        localizedAppString(
-            QStringLiteral("production.esta.marca.aun.no.esta.en.ninguna.lista.de.produ")),
-        uiFont(UiTextStyle::callout), secondary, true, body));
+    stack->addWidget(
+        makeStyledLabel(localizedAppString(QStringLiteral("production.ajustar.in.out")),
+                        uiFont(UiTextStyle::headline), primary, false, body));
+    stack->addWidget(
+        makeStyledLabel(localizedAppString(QStringLiteral(
+                            "production.esta.marca.aun.no.esta.en.ninguna.lista.de.produ")),
+                        uiFont(UiTextStyle::callout), secondary, true, body));
 
     auto* video = new QWidget(body);
     video->setMinimumHeight(220);
@@ -80,7 +80,8 @@ ProductionPistaMarkInOutSheet::ProductionPistaMarkInOutSheet(AppState& store, co
     times->addWidget(m_outLabel);
     controls->addLayout(times);
     controls->addStretch(1);
-    QPushButton* goIn = makeButton(QStringLiteral("production.ir.a.in"), UiButtonLook::bordered, body);
+    QPushButton* goIn =
+        makeButton(QStringLiteral("production.ir.a.in"), UiButtonLook::bordered, body);
     QPushButton* goOut =
         makeButton(QStringLiteral("production.ir.a.out"), UiButtonLook::bordered, body);
     QPushButton* inHere =
@@ -109,8 +110,7 @@ ProductionPistaMarkInOutSheet::ProductionPistaMarkInOutSheet(AppState& store, co
                                   if (AppStatePlayer* p = player())
                                       p->pause();
                               },
-                              [this](double f) { scrubTo(f); },
-                              [this](double f) { scrubTo(f); }});
+                              [this](double f) { scrubTo(f); }, [this](double f) { scrubTo(f); }});
     stack->addWidget(m_timelinePane);
 
     m_refusal = makeStyledLabel(
@@ -161,22 +161,18 @@ AppStatePlayer* ProductionPistaMarkInOutSheet::player() const
     return m_store.player().get();
 }
 
+// The mark's own video, whichever analysis is open: the length its media records, else the one
+// the player read from that file; unknown (0) until then, and the bar waits for it.
 qint64 ProductionPistaMarkInOutSheet::videoDurationMs() const
 {
-    for (const Media& media : m_store.productionMediaItems()) {
-        if (media.id != m_mark.mediaId)
-            continue;
-        if (media.durationMs > 0)
-            return media.durationMs;
-        break;
-    }
-    if (m_store.currentMedia() && m_store.currentMedia()->durationMs > 0)
-        return m_store.currentMedia()->durationMs;
-    if (const AppStatePlayer* p = player(); p && p->hasCurrentItem()) {
-        const std::optional<double> seconds = p->currentItemDurationSeconds();
-        if (seconds && std::isfinite(*seconds) && *seconds > 0)
-            return qint64(*seconds * 1000);
-    }
+    if (const qint64 recorded = m_store.recordedVideoDurationMs(m_mark.mediaId); recorded > 0)
+        return recorded;
+    const AppStatePlayer* p = player();
+    if (!p || !p->hasCurrentItem() || !m_store.playerPlaysProductionVideo(m_mark.mediaId))
+        return 0;
+    const std::optional<double> seconds = p->currentItemDurationSeconds();
+    if (seconds && std::isfinite(*seconds) && *seconds > 0)
+        return qint64(*seconds * 1000);
     return 0;
 }
 

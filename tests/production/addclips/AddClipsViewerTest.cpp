@@ -90,6 +90,27 @@ protected:
         return request.marks.first();
     }
 
+    // The viewer made again over `request`, its players from `factory`.
+    void reopen(const ProductionAddClipsRequest& request, AppStatePlayerFactory& factory)
+    {
+        viewer.reset();
+        session = std::make_unique<ProductionAddClipsSession>(
+            request, [](const QList<QUuid>&) {}, [] {});
+        ProductionAddClipsViewerServices services;
+        services.store = state.get();
+        services.playerFactory = &factory;
+        services.fileExists = [this](const QString& path) { return !missing.contains(path); };
+        viewer = std::make_unique<ProductionAddClipsViewerView>(*session, services);
+    }
+
+    // Another video's analysis, open in the store at 25 frames a second.
+    void openAnotherAnalysis()
+    {
+        Media other = makeMedia(QStringLiteral("Otro.mp4"), QDir(root).filePath("videos"));
+        other.fps = 25.0;
+        state->setCurrentMedia(other);
+    }
+
     ProductionAddClipsViewerController& viewerController() { return viewer->controller(); }
     FakeAppStatePlayer* player()
     {
@@ -169,7 +190,8 @@ TEST_F(AddClipsViewer, MarksOfOneVideoShareAPlayerAndALateSeekStartsNothing)
     Mark& early = markIn(request, 0);
     early.tInMs = -400;
     early.tOutMs = -100;
-    session = std::make_unique<ProductionAddClipsSession>(request, [](const QList<QUuid>&) {}, [] {});
+    session = std::make_unique<ProductionAddClipsSession>(
+        request, [](const QList<QUuid>&) {}, [] {});
     ProductionAddClipsViewerServices services;
     services.store = state.get();
     services.playerFactory = &players;
@@ -197,7 +219,8 @@ TEST_F(AddClipsViewer, ShuttleKeysStepThroughTheRatesAndReverseIsSimulated)
     };
     for (const auto& step : steps) {
         EXPECT_TRUE(press(step.key));
-        EXPECT_EQ(viewerController().speedMode(), step.mode) << step.key.charactersIgnoringModifiers.toStdString();
+        EXPECT_EQ(viewerController().speedMode(), step.mode)
+            << step.key.charactersIgnoringModifiers.toStdString();
         EXPECT_EQ(viewerController().speedBadgeText(), step.badge);
     }
     // Seven presses of L from normal come back to level 0: 1×, no badge.
@@ -269,6 +292,46 @@ TEST_F(AddClipsViewer, FrameStepsAndArrowsPauseAndStayInsideTheMark)
     EXPECT_TRUE(press(key(" ", PlatformKeyCode::space, true)));
 }
 
+// A frame step moves one frame of the mark's own video, not of the analysis open in the store
+// (another video's, at 25 fps): the rate its media records, else the one its player read from
+// the file, else 25.
+TEST_F(AddClipsViewer, AFrameStepMovesOneFrameOfTheMarksOwnVideo)
+{
+    const struct {
+        const char* name;
+        double recordedFps;
+        bool itsAnalysisOpen; // at 50 fps
+        double playerFps;
+        double stepSeconds;
+    } cases[] = {
+        {"recorded", 50.0, false, 30.0, 0.02},
+        {"its own analysis open", 0.0, true, 30.0, 0.02},
+        {"read by its player", 0.0, false, 50.0, 0.02},
+        {"read by its player, NTSC", 0.0, false, 30000.0 / 1001.0, 1001.0 / 30000.0},
+        {"known to none", 0.0, false, 0.0, 0.04},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        openAnotherAnalysis();
+        if (row.itsAnalysisOpen) {
+            Media own = media;
+            own.fps = 50.0;
+            state->setCurrentMedia(own);
+        }
+        ProductionAddClipsRequest request = requestWithRelinking();
+        request.mediaItems.first().fps = row.recordedFps;
+        reopen(request, players);
+        play(2); // 9 ... 12 s
+        player()->frameRate = row.playerFps;
+        player()->time = 10.0;
+        EXPECT_TRUE(press(key("m", PlatformKeyCode::m)));
+        EXPECT_NEAR(lastSeek(), 10.0 + row.stepSeconds, 1e-9);
+        player()->time = 10.0;
+        EXPECT_TRUE(press(key("n", PlatformKeyCode::n)));
+        EXPECT_NEAR(lastSeek(), 10.0 - row.stepSeconds, 1e-9);
+    }
+}
+
 TEST_F(AddClipsViewer, KeysNeedAMarkAPlayerNoCommandModifierAndNoTyping)
 {
     EXPECT_FALSE(press(key("k", PlatformKeyCode::k))) << "nothing previewed";
@@ -325,7 +388,8 @@ TEST_F(AddClipsViewer, AMissingVideoAsksForRelinkingAndKeepsThePlayingMark)
 
     // The production's resolved path wins over the media's own.
     MediaIdTextMap resolved;
-    resolved.insert(media.id.toString(QUuid::WithoutBraces).toUpper(), QStringLiteral("/elsewhere/p7.mp4"));
+    resolved.insert(media.id.toString(QUuid::WithoutBraces).toUpper(),
+                    QStringLiteral("/elsewhere/p7.mp4"));
     state->setProductionMediaResolvedPaths(resolved);
     preview(2);
     EXPECT_EQ(players.urls.last(), QUrl::fromLocalFile(QStringLiteral("/elsewhere/p7.mp4")));
@@ -356,7 +420,8 @@ TEST_F(AddClipsViewer, ARealPlayerPlaysTheMarkAndStopsAtItsOut)
     first.tInMs = 1000;
     first.tOutMs = 1600;
     viewer.reset();
-    session = std::make_unique<ProductionAddClipsSession>(request, [](const QList<QUuid>&) {}, [] {});
+    session = std::make_unique<ProductionAddClipsSession>(
+        request, [](const QList<QUuid>&) {}, [] {});
     MediaAppStatePlayerFactory realPlayers;
     ProductionAddClipsViewerServices services;
     services.store = state.get();
@@ -373,9 +438,44 @@ TEST_F(AddClipsViewer, ARealPlayerPlaysTheMarkAndStopsAtItsOut)
     // N steps one frame back (25 fps) and stays paused.
     const double before = real->currentTimeSeconds();
     EXPECT_TRUE(press(key("n", PlatformKeyCode::n)));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return std::fabs(real->currentTimeSeconds() - (before - 0.04)) < 0.02; }, 20000))
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return std::fabs(real->currentTimeSeconds() - (before - 0.04)) < 0.02; }, 20000))
         << real->currentTimeSeconds();
     EXPECT_FALSE(session->isPreviewPlaying());
+    viewer.reset();
+}
+
+// The same on a real player: a 50 fps video whose listed analysis records no rate, while an
+// analysis of another video at 25 fps is open; N steps back 1/50 s.
+TEST_F(AddClipsViewer, ARealPlayerStepsOneFrameOfItsVideoWhileAnotherAnalysisIsOpen)
+{
+    TestVideoSpec spec;
+    spec.fps = 50.0;
+    spec.durationSeconds = 4.0;
+    const QString video = TestVideos::path(spec);
+    ASSERT_FALSE(video.isEmpty());
+    openAnotherAnalysis();
+    ProductionAddClipsRequest request = requestWithRelinking();
+    request.mediaItems.first().videoPath = QUrl::fromLocalFile(video);
+    request.mediaItems.first().fps = 0.0; // as a listing leaves it
+    Mark& first = markIn(request, 0);
+    first.tInMs = 1000;
+    first.tOutMs = 2000;
+    MediaAppStatePlayerFactory realPlayers;
+    reopen(request, realPlayers);
+
+    preview(0);
+    AppStatePlayer* real = viewerController().player();
+    ASSERT_TRUE(real);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return real->nominalFrameRate() > 0; }, 20000));
+    real->pause();
+    bool landed = false;
+    real->seek(1.5, 0.0, 0.0, [&](bool finished) { landed = finished; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return landed; }, 20000));
+    EXPECT_TRUE(press(key("n", PlatformKeyCode::n)));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return std::fabs(real->currentTimeSeconds() - 1.48) < 0.002; }, 20000))
+        << real->currentTimeSeconds();
     viewer.reset();
 }
 
@@ -388,7 +488,10 @@ TEST(AddClipsViewerRates, FollowTheInterfaceLanguage)
         double rate;
         const char* text;
     } rows[] = {
-        {"spanish", 2.0, "2"}, {"spanish", 0.5, "0,5"}, {"english", 0.5, "0.5"}, {"english", 1.5, "1.5"},
+        {"spanish", 2.0, "2"},
+        {"spanish", 0.5, "0,5"},
+        {"english", 0.5, "0.5"},
+        {"english", 1.5, "1.5"},
     };
     for (const auto& row : rows) {
         UserDefaults::standard().setString(kLanguagePreferenceKey,

@@ -137,6 +137,64 @@ TEST_F(MarkInOutSheetTest, WithoutPlayerTheInPointIsTheCurrentTime)
     EXPECT_TRUE(players.made.isEmpty());
 }
 
+// The bar spans the mark's own video whichever analysis is open (here one of 4 s): the length
+// recorded for it, else the one the player read from its file; unknown while neither has it,
+// and then the bar waits and a scrub moves nothing. The production's video records 600 s;
+// another, "Otro.mp4", records none.
+TEST_F(MarkInOutSheetTest, TheBarSpansTheMarksOwnVideo)
+{
+    QFile other(QDir(root).filePath(QStringLiteral("videos/Otro.mp4")));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    Media unrecorded = makeMedia(QStringLiteral("Otro.mp4"), QDir(root).filePath("videos"));
+    unrecorded.durationMs = 0;
+    const Mark otherMark = saveAnalysisOf(unrecorded, 1).marks[0];
+    state->reloadAnalysisStore();
+    Media shortOne = makeMedia(QStringLiteral("Corto.mp4"), QDir(root).filePath("videos"));
+    shortOne.durationMs = 4000;
+    const QUrl openFile = shortOne.videoPath.value();
+
+    struct Case {
+        const char* name;
+        bool ofTheProductionsVideo;     // else of "Otro.mp4"
+        bool itsAnalysisOpen;           // "Otro.mp4" open, with a length of 12 s
+        std::optional<QUrl> playerFile; // none: the mark's own
+        std::optional<double> playerSeconds;
+        qint64 expectedMs;
+    };
+    const Case cases[] = {
+        {"recorded, another analysis open", true, false, openFile, 4.0, 600000},
+        {"recorded by its open analysis", false, true, std::nullopt, std::nullopt, 12000},
+        {"unrecorded, read by its player", false, false, std::nullopt, 12.0, 12000},
+        {"unrecorded, its player not ready", false, false, std::nullopt, std::nullopt, 0},
+        {"unrecorded, the player of another video", false, false, openFile, 4.0, 0},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        Media current = shortOne;
+        if (row.itsAnalysisOpen) {
+            current = unrecorded;
+            current.durationMs = 12000;
+        }
+        state->setCurrentMedia(current);
+        const Mark mark = row.ofTheProductionsVideo ? analysis.marks[1] : otherMark;
+        auto& s = open(mark);
+        player().url = row.playerFile.value_or(
+            state->productionVideoURLForMedia(mark.mediaId).value_or(QUrl()));
+        player().duration = row.playerSeconds;
+        s.refreshTimelineProgress();
+        EXPECT_EQ(s.videoDurationMs(), row.expectedMs);
+        EXPECT_EQ(s.timelinePane()->isHidden(), row.expectedMs == 0);
+        const qsizetype seeks = player().seeks.size();
+        s.scrubTo(0.5);
+        if (row.expectedMs == 0) {
+            EXPECT_EQ(player().seeks.size(), seeks);
+        } else {
+            ASSERT_EQ(player().seeks.size(), seeks + 1);
+            EXPECT_DOUBLE_EQ(player().seeks.last().seconds, row.expectedMs / 2000.0);
+        }
+    }
+}
+
 TEST_F(MarkInOutSheetTest, CancelLeavesTheMarkUntouched)
 {
     const Mark mark = analysis.marks[1];
