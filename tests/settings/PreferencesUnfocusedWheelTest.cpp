@@ -39,6 +39,11 @@ protected:
 
 } // namespace
 
+void PrintTo(QuillmerePreferencesSection section, std::ostream* out)
+{
+    *out << rawValue(section).toStdString();
+}
+
 // The sheet does not scroll: an unfocused wheel over a section's sliders and menus changes
 // nothing, a focused one changes the value.
 TEST_P(PreferencesUnfocusedWheel, AnUnfocusedWheelChangesNoPreference)

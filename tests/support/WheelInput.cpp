@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 
@@ -84,15 +85,25 @@ QString nameOf(const QWidget* control)
     return QString::fromLatin1(control->metaObject()->className());
 }
 
-// The nearest pane that scrolls the control within its view.
-QAbstractScrollArea* paneHolding(const QWidget* control)
+// The vertical scroll bars of the panes that hold the control in their views, nearest first:
+// a wheel that the nearest cannot take scrolls the next.
+QList<QScrollBar*> barsHolding(const QWidget* control)
 {
+    QList<QScrollBar*> bars;
     for (QWidget* parent = control->parentWidget(); parent; parent = parent->parentWidget()) {
         auto* pane = qobject_cast<QAbstractScrollArea*>(parent);
         if (pane && pane->viewport()->isAncestorOf(control))
-            return pane;
+            bars.append(pane->verticalScrollBar());
     }
-    return nullptr;
+    return bars;
+}
+
+QList<int> positionsOf(const QList<QScrollBar*>& bars)
+{
+    QList<int> positions;
+    for (const QScrollBar* bar : bars)
+        positions.append(bar->value());
+    return positions;
 }
 
 void bringIntoView(QWidget* control)
@@ -158,18 +169,20 @@ void turnUnfocused(QWidget* control, const std::function<QVariant()>& stored,
     const QWidget* focus = QApplication::focusWidget();
     const QVariant value = shownValue(control);
     const QVariant storedBefore = stored ? stored() : QVariant();
-    QAbstractScrollArea* pane = paneHolding(control);
-    QScrollBar* bar = pane ? pane->verticalScrollBar() : nullptr;
-    const int scrolled = bar ? bar->value() : 0;
-    // Down while the pane can go down, else up.
-    const int notches = bar && bar->value() == bar->maximum() ? 1 : -1;
+    const QList<QScrollBar*> bars = barsHolding(control);
+    const QList<int> scrolled = positionsOf(bars);
+    // Down while a pane can go down, else up.
+    const bool canGoDown = std::any_of(bars.begin(), bars.end(), [](const QScrollBar* bar) {
+        return bar->value() < bar->maximum();
+    });
+    const int notches = canGoDown ? -1 : 1;
     const QPointer<QWidget> watched(control);
     const QWidgetList under = turnOver(control, notches);
     result.reachedIt = !under.isEmpty() && watched && holds(control, under.first());
     result.keptTheValue =
         watched && shownValue(control) == value && (!stored || stored() == storedBefore);
     result.keptTheFocus = QApplication::focusWidget() == focus;
-    result.scrolledThePane = bar && bar->maximum() > 0 && bar->value() != scrolled;
+    result.scrolledThePane = positionsOf(bars) != scrolled;
 }
 
 void turnFocused(QWidget* control, WheelOverValueControl& result)
