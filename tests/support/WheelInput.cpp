@@ -262,13 +262,6 @@ QList<WheelOverValueControl> turnWheelOverEveryValueControl(const std::function<
     return results;
 }
 
-QList<WheelOverValueControl> turnWheelOverEveryValueControl(QWidget* root,
-                                                            const std::function<QVariant()>& stored)
-{
-    const QPointer<QWidget> held(root);
-    return turnWheelOverEveryValueControl([held] { return held.data(); }, stored);
-}
-
 QStringList expectUnfocusedWheelChangesNothing(const std::function<QWidget*()>& root,
                                                bool inScrolledPane,
                                                const std::function<QVariant()>& stored)

@@ -24,7 +24,7 @@ QWidgetList turnWheelOver(QWidget* widget, int notches = -1);
 struct WheelOverValueControl {
     QString control; // its object name, else its accessible name
     // Unfocused: the notch reached the control, left its value (and what the screen stores)
-    // and the keyboard focus as they were, and moved the scroll bar of the pane that holds it.
+    // and the keyboard focus as they were, and moved the scroll bar of a pane that holds it.
     bool reachedIt = false;
     bool keptTheValue = false;
     bool keptTheFocus = false;
@@ -41,8 +41,6 @@ struct WheelOverValueControl {
 QList<WheelOverValueControl>
 turnWheelOverEveryValueControl(const std::function<QWidget*()>& root,
                                const std::function<QVariant()>& stored = {});
-QList<WheelOverValueControl>
-turnWheelOverEveryValueControl(QWidget* root, const std::function<QVariant()>& stored = {});
 
 // The test every screen's value controls pass: each one unfocused keeps its value and the
 // focus, scrolls its pane when `inScrolledPane`, and changes its value when focused. Fails the
