@@ -44,6 +44,7 @@
 #include "ui/AppStateFileSelectionDocuments.h"
 #include "ui/BrandingViews.h"
 #include "ui/FileChooser.h"
+#include "ui/UnfocusedWheelGuard.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -125,6 +126,8 @@ QuillmereApp::QuillmereApp()
     installSlideDiagramPlugIns();
     installDiagramPlugIns();
     installPlayLibraryPlugIns();
+    // A coach scrolling a pane changes no value that passes under the pointer.
+    installUnfocusedWheelGuard();
 
     m_storage = std::make_unique<PersistenceAppStateStorage>(
         persistence, AnalysisDiskSaveQueue::shared(), ProductionDiskSaveQueue::shared());

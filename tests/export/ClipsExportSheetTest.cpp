@@ -15,7 +15,9 @@
 #include "support/ScopedInterfaceLanguage.h"
 #include "support/TestEnvironment.h"
 #include "support/TestVideos.h"
+#include "support/WheelInput.h"
 #include "ui/UiWidgets.h"
+#include "ui/UnfocusedWheelGuard.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -192,6 +194,21 @@ protected:
     ClipsExportRunServices runServices;
     int closed = 0;
 };
+
+// The sheet does not scroll: an unfocused wheel over its resolution and bitrate menus changes
+// neither the menu nor the export's option; a focused one does.
+TEST_F(ClipsExportSheetTest, AnUnfocusedWheelChangesNoOption)
+{
+    installUnfocusedWheelGuard();
+    ClipsExportSheet* sheet = open(inputsFor({{0, 1000}}));
+    const auto options = [sheet] {
+        const auto& state = sheet->model().state();
+        return QVariant(QVariantList{int(state.exportResolution), int(state.exportBitrate)});
+    };
+    const QStringList checked = expectUnfocusedWheelChangesNothing(sheet, false, options);
+    EXPECT_TRUE(checked.contains(QStringLiteral("exportResolutionPicker")));
+    EXPECT_TRUE(checked.contains(QStringLiteral("exportBitratePicker")));
+}
 
 TEST_F(ClipsExportSheetTest, OptionsStartFromTheDefaultsAndAChosenFolderIsStored)
 {

@@ -2,11 +2,14 @@
 // folder: effects added at the playhead, drawn on, dragged and deleted, then saved into the item.
 
 #include "FakeDetailedEditScheduler.h"
+#include "FreezeFrameTestSupport.h"
 #include "state/ProductionListsFixture.h"
 #include "support/DiagnosticLines.h"
 #include "support/FakeAppStatePlayer.h"
 #include "support/ScopedInterfaceLanguage.h"
 #include "support/TestVideos.h"
+#include "support/WheelInput.h"
+#include "ui/UnfocusedWheelGuard.h"
 
 #include "export/DetailedEditFreezeAnnotationLayer.h"
 #include "export/DetailedEditModal.h"
@@ -21,11 +24,27 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
 
 namespace {
+
+// A freeze of a red picture, held for 1 s at 0.5 s of the clip's output.
+DetailedFreezeFrame redFreezeFrame()
+{
+    QImage red(320, 240, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    DetailedFreezeFrame freeze;
+    freeze.id = QUuid::createUuid();
+    freeze.outputTimeMs = 500;
+    freeze.durationMs = 1000;
+    freeze.capturedImageData = encodeFreezeFramePicture(red);
+    freeze.canvasSize = {320, 240};
+    return freeze;
+}
 
 class DetailedEditModalFlow : public ProductionListsTest {
 protected:
@@ -318,14 +337,7 @@ TEST_F(DetailedEditModalFlow, AnUndecodableLegacyFileIsToldOnceAndKept)
 // has faded.
 TEST_F(DetailedEditModalFlow, TheHeldFreezeFadesInAndOut)
 {
-    QImage red(320, 240, QImage::Format_RGB32);
-    red.fill(Qt::red);
-    DetailedFreezeFrame freeze;
-    freeze.id = QUuid::createUuid();
-    freeze.outputTimeMs = 500;
-    freeze.durationMs = 1000;
-    freeze.capturedImageData = encodeFreezeFramePicture(red);
-    freeze.canvasSize = {320, 240};
+    const DetailedFreezeFrame freeze = redFreezeFrame();
     DetailedEditConfig stored;
     stored.freezeFrames = {freeze};
     openModal(stored);
@@ -381,6 +393,59 @@ TEST_F(DetailedEditModalFlow, TheHeldFreezeFadesInAndOut)
 // The effects line of a 5-10 s clip: the clip's in and out times stand under the line's two
 // ends and stay there when a slow motion brings its hint; a freeze at the clip's end is drawn on
 // the line.
+// Scrolled with the wheel over its sidebar, the editor changes no value that passes under the
+// pointer, whichever effect and drawing the sidebar shows; focused, a control takes the wheel.
+TEST_F(DetailedEditModalFlow, AnUnfocusedWheelScrollsTheSidebarAndChangesNothing)
+{
+    installUnfocusedWheelGuard();
+    DetailedFreezeFrame freeze = redFreezeFrame();
+    const FreezeFrameObject arrow = freezeObject(Type::arrow, 0.2, 0.7, 0.3, -0.3);
+    FreezeFrameObject text = freezeObject(Type::text, 0.7, 0.2, 0.2, 0.08);
+    text.text = QStringLiteral("Bloqueo directo");
+    text.fontSize = 0.05;
+    freeze.objects = {arrow, text};
+    DetailedEditConfig stored;
+    SlowMotionConfig slow;
+    slow.slowStartMs = 1500;
+    slow.slowEndMs = 2500;
+    slow.rampMs = 200;
+    stored.slowMotion = slow;
+    stored.freezeFrames = {freeze};
+    openModal(stored);
+    DetailedEditModalModel& model = modal->model();
+    auto* sidebar = modal->findChild<QScrollArea*>(QStringLiteral("detailedEditSidebar"));
+    ASSERT_NE(sidebar, nullptr);
+    // Short, so that every panel scrolls (the modal keeps a height of its own).
+    sidebar->setFixedHeight(200);
+    const auto edit = [&model] {
+        return QVariant(QString::fromStdString(model.currentEditConfig().toJson().dump()));
+    };
+    const struct {
+        const char* shown;
+        std::function<void()> select;
+    } states[] = {
+        {"the slow motion", [&] { model.selectSlowMotion(); }},
+        {"the freeze", [&] { model.selectFreezeEffect(freeze.id); }},
+        {"the freeze's arrow",
+         [&] {
+             model.selectFreezeEffect(freeze.id);
+             model.setSelectedAnnotationObjectIds({arrow.id});
+         }},
+        {"the freeze's text",
+         [&] {
+             model.selectFreezeEffect(freeze.id);
+             model.setSelectedAnnotationObjectIds({text.id});
+         }},
+    };
+    for (const auto& state : states) {
+        SCOPED_TRACE(state.shown);
+        state.select();
+        QCoreApplication::processEvents();
+        ASSERT_GT(sidebar->verticalScrollBar()->maximum(), 0) << "the sidebar does not scroll";
+        expectUnfocusedWheelChangesNothing([sidebar] { return sidebar->widget(); }, true, edit);
+    }
+}
+
 TEST_F(DetailedEditModalFlow, TheEffectsLineShowsTheClipsEndsUnderItsEnds)
 {
     openModal(std::nullopt, 5000, 10000);

@@ -1,18 +1,21 @@
 #include "FreezeFrameTestSupport.h"
 
 #include "export/AnnotationTextInputSheet.h"
-#include "export/FreezeFrameColorRow.h"
 #include "export/ExportOverlayImages.h"
+#include "export/FreezeFrameColorRow.h"
 #include "export/FreezeFrameEditorCanvas.h"
 #include "export/FreezeFrameEditorModel.h"
 #include "export/FreezeFrameEditorSheet.h"
 #include "export/FreezeFrameEditorSidePanel.h"
 #include "export/FreezeFrameEditorView.h"
 #include "export/FreezeFrameObjectProperties.h"
+#include "model/JsonCoding.h"
 #include "platform/Localization.h"
-#include "ui/HexColorWell.h"
 #include "platform/LocalizedFormat.h"
 #include "support/TestVideos.h"
+#include "support/WheelInput.h"
+#include "ui/HexColorWell.h"
+#include "ui/UnfocusedWheelGuard.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -22,6 +25,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
@@ -413,4 +417,50 @@ TEST(FreezeFrameEditorPresenter, CapturesTheFrameAndOpensTheSheet)
     EXPECT_FALSE(editor->model().picture().isNull());
     EXPECT_EQ(sheet->windowTitle(), localizedAppString(QStringLiteral("editor.editar.congelado")));
     sheet->dismiss();
+}
+
+// Scrolled with the wheel over its side panel, the editor changes no value that passes under the
+// pointer, whatever the panel shows (the tools, a shape's and a text's properties), stand-alone
+// and embedded; the stand-alone header's duration changes no more than they do.
+TEST_F(EditorView, AnUnfocusedWheelScrollsThePanelAndChangesNothing)
+{
+    installUnfocusedWheelGuard();
+    const auto drawing = [this] {
+        QString json = QString::number(model().durationSeconds());
+        for (const FreezeFrameObject& object : model().objects())
+            json += QString::fromStdString(object.toJson().dump());
+        return QVariant(json);
+    };
+    for (const auto presentation :
+         {FreezeFrameEditorPresentation::standalone, FreezeFrameEditorPresentation::embedded}) {
+        SCOPED_TRACE(presentation == FreezeFrameEditorPresentation::standalone ? "standalone"
+                                                                               : "embedded");
+        open(presentation);
+        view->resize(1200, 220);
+        auto* pane = view->findChild<QScrollArea*>(QStringLiteral("freezeFrameEditorPanelScroll"));
+        ASSERT_NE(pane, nullptr);
+        // Stand-alone, the tools have no value control; embedded, the duration is among them.
+        if (presentation == FreezeFrameEditorPresentation::embedded) {
+            ASSERT_GT(pane->verticalScrollBar()->maximum(), 0) << "the panel does not scroll";
+            expectUnfocusedWheelChangesNothing(pane->widget(), true, drawing);
+        }
+
+        chooseTool(Tool::rectangle);
+        drag(at({200, 100}), at({600, 300}));
+        ASSERT_NE(view->sidePanel()->inspector(), nullptr);
+        expectUnfocusedWheelChangesNothing(pane->widget(), true, drawing);
+
+        chooseTool(Tool::text);
+        QTest::mouseClick(canvas(), Qt::LeftButton, {}, at({960, 540}));
+        ASSERT_NE(canvas()->textSheet(), nullptr);
+        QTest::keyClicks(canvas()->textSheet()->textField(), QStringLiteral("Ayuda"));
+        QTest::mouseClick(canvas()->textSheet()->confirmButton(), Qt::LeftButton);
+        ASSERT_NE(view->sidePanel()->inspector(), nullptr);
+        const QStringList checked =
+            expectUnfocusedWheelChangesNothing(pane->widget(), true, drawing);
+        EXPECT_TRUE(checked.contains(QStringLiteral("inspectorFont")))
+            << checked.join(' ').toStdString();
+        if (view->header())
+            expectUnfocusedWheelChangesNothing(view->header(), false, drawing);
+    }
 }

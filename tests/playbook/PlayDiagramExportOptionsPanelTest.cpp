@@ -6,13 +6,17 @@
 #include "playbook/PlayDiagramExportOptionsPanelPDF.h"
 #include "playbook/PlayDiagramExportOptionsPanelParts.h"
 #include "support/QtPrinting.h"
+#include "support/WheelInput.h"
 #include "ui/UiStyle.h"
 #include "ui/UiWidgets.h"
+#include "ui/UnfocusedWheelGuard.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -130,6 +134,41 @@ TEST_F(PlayDiagramExportOptionsPanelTest, EachFormatShowsItsOwnOptionsGroup)
     panel->refresh();
     EXPECT_TRUE(panel->pdfOptionsGroup()->isVisible());
     EXPECT_FALSE(panel->animationGroup()->isVisible());
+}
+
+// The export sheet's PDF options scroll in a bounded area: the wheel over their menus scrolls
+// it and writes no option; the video formats' menus, in no pane, write none either (the linked
+// videos have none). Focused, a menu takes the wheel.
+TEST_F(PlayDiagramExportOptionsPanelTest, AnUnfocusedWheelWritesNoOption)
+{
+    installUnfocusedWheelGuard();
+    Options options;
+    options.expandPDF = true;
+    options.pdfMaxHeight = 200;
+    show(playbook({makePlay("Cuernos", 3)}), options);
+    panel->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(panel.get()));
+    const auto written = [this] { return QVariant(writes); };
+    auto* pdfScroll = panel->findChild<QScrollArea*>(QStringLiteral("exportPDFOptionsScroll"));
+    ASSERT_NE(pdfScroll, nullptr);
+    ASSERT_GT(pdfScroll->verticalScrollBar()->maximum(), 0) << "the PDF options do not scroll";
+    const QStringList checked = expectUnfocusedWheelChangesNothing(
+        [pdfScroll] { return pdfScroll->widget(); }, true, written);
+    EXPECT_TRUE(checked.contains(QStringLiteral("pdf.preset")));
+
+    const struct {
+        Format format;
+        QWidget* (PlayDiagramExportOptionsPanel::*group)() const;
+    } videoFormats[] = {{Format::animatedDiagram, &PlayDiagramExportOptionsPanel::animationGroup},
+                        {Format::animatedPlusVideo, &PlayDiagramExportOptionsPanel::combinedGroup}};
+    for (const auto& row : videoFormats) {
+        SCOPED_TRACE(int(row.format));
+        config.format = row.format;
+        panel->refresh();
+        QWidget* group = (panel.get()->*row.group)();
+        const QStringList menus = expectUnfocusedWheelChangesNothing(group, false, written);
+        EXPECT_TRUE(menus.contains(QStringLiteral("exportResolutionPicker")));
+    }
 }
 
 TEST_F(PlayDiagramExportOptionsPanelTest, TheChooserOffersTheFormatsGivenOrAllFour)

@@ -14,6 +14,8 @@
 #include "production/slides/TitleCardProperties.h"
 #include "state/RealStoreFixture.h"
 #include "support/ScopedInterfaceLanguage.h"
+#include "support/WheelInput.h"
+#include "ui/UnfocusedWheelGuard.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -22,6 +24,8 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTest>
 
@@ -215,6 +219,46 @@ TEST_F(SlideSheets, TitleCardEditsReachTheProductionFile)
     EXPECT_DOUBLE_EQ(layers.at(1).frame.width, 0.5);
     EXPECT_DOUBLE_EQ(layers.at(1).opacity.value_or(1), 0.4);
     EXPECT_TRUE(alerts.isEmpty());
+}
+
+// Scrolled with the wheel over its inspector, the title card editor changes no value that
+// passes under the pointer, for the card and for each of its layers; focused, a control takes
+// the wheel. The still image sheet's duration, in no pane, keeps its value too.
+TEST_F(SlideSheets, AnUnfocusedWheelScrollsTheInspectorAndChangesNothing)
+{
+    installUnfocusedWheelGuard();
+    auto sheet = presentTitleCard();
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet.get()));
+    auto* column = sheet->findChild<QScrollArea*>(QStringLiteral("titleCardInspectorColumn"));
+    ASSERT_NE(column, nullptr);
+    // Short, as a small screen leaves it, so that each inspector scrolls.
+    column->setFixedHeight(220);
+    const auto edited = [this] {
+        return QVariant(QString::fromStdString(editedCard.toJson().dump()) +
+                        QString::number(editedSeconds));
+    };
+    ASSERT_TRUE(editedCard.layers);
+    QList<std::optional<QUuid>> selections{std::nullopt};
+    for (const ProductionTitleCardLayer& layer : *editedCard.layers)
+        selections.append(layer.id);
+    for (const std::optional<QUuid>& layer : selections) {
+        SCOPED_TRACE(layer ? layer->toString().toStdString() : "the card");
+        sheet->selectLayer(layer);
+        QCoreApplication::processEvents();
+        ASSERT_GT(column->verticalScrollBar()->maximum(), 0) << "the inspector does not scroll";
+        expectUnfocusedWheelChangesNothing([column] { return column->widget(); }, true, edited);
+    }
+
+    const QString path = writePicture(QStringLiteral("pizarra.png"), Qt::green);
+    double seconds = 3.0;
+    ProductionStaticImageSlideSheet still(
+        QStringLiteral("pizarra.png"), QUrl::fromLocalFile(path), UiBinding<double>::of(seconds),
+        [] {}, [] {});
+    still.show();
+    still.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&still));
+    expectUnfocusedWheelChangesNothing(&still, false, [&seconds] { return QVariant(seconds); });
 }
 
 // Deleting layers down to the last text leaves Save disabled while no text shows; Return then
