@@ -43,8 +43,9 @@ CourtPistaChartColumn::CourtPistaChartColumn(CourtChartFilterState* filters,
 
     m_area->setObjectName(QStringLiteral("courtChartArea"));
     m_area->setFrameShape(QFrame::NoFrame);
+    // A column shorter than the chart scrolls it down as well, with its bar to tell.
     m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_area->setWidgetResizable(false);
     m_area->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QPalette white = m_area->palette();
@@ -95,7 +96,7 @@ void CourtPistaChartColumn::setChart(QWidget* chart, ChartUpdate update)
 {
     m_chart = chart;
     m_chartUpdate = std::move(update);
-    // The chart keeps its own width: padded, at the top-left corner, scrolled when wider.
+    // The chart keeps its own size: padded, at the top-left corner, scrolled when larger.
     auto* holder = new QWidget;
     holder->setObjectName(QStringLiteral("courtChartHolder"));
     auto* layout = new QVBoxLayout(holder);

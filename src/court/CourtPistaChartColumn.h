@@ -11,7 +11,8 @@ class CourtChartFilterState;
 class CourtShotChartFilterBar;
 class QScrollArea;
 
-// The chart half of a court panel: the filter bar above a chart that scrolls sideways on white.
+// The chart half of a court panel: the filter bar above a chart on white that scrolls sideways,
+// and down where the column is shorter than the chart.
 // It keeps the one snapshot both show and rebuilds it when it is shown, when the marks'
 // revision changes and when a filter or the search text changes; new marks or names alone wait
 // for one of those.

@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -33,19 +32,15 @@ CourtShotChartFilterBar::CourtShotChartFilterBar(CourtChartFilterState* state, Q
     column->addWidget(m_searchRow);
     column->addWidget(makeHeaderRow());
 
-    m_activeRow = new QScrollArea(this);
+    // Pills past the bar's width scroll sideways, with the bar to tell.
+    m_activeRow = new SidewaysStripScrollArea(this);
     m_activeRow->setObjectName(QStringLiteral("courtActiveFilterRow"));
-    m_activeRow->setFrameShape(QFrame::NoFrame);
-    m_activeRow->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_activeRow->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_activeRow->setWidgetResizable(true);
-    m_activeRow->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_pills = new QWidget(m_activeRow);
     m_pillLayout = new QHBoxLayout(m_pills);
     m_pillLayout->setContentsMargins(0, 2, 0, 2);
     m_pillLayout->setSpacing(6);
     m_pillLayout->addStretch(1);
-    m_activeRow->setWidget(m_pills);
+    m_activeRow->setRow(m_pills);
     m_activeRow->viewport()->setAutoFillBackground(false);
     m_pills->setAutoFillBackground(false);
     column->addWidget(m_activeRow);
@@ -354,6 +349,6 @@ void CourtShotChartFilterBar::fillPills()
          m_pills->findChildren<CourtPistaActiveFilterPill*>(Qt::FindDirectChildrenOnly))
         pillHeight = std::max(pillHeight, pill->sizeHint().height());
     const QMargins margins = m_pillLayout->contentsMargins();
-    m_activeRow->setFixedHeight(pillHeight + margins.top() + margins.bottom());
+    m_activeRow->setRowHeight(pillHeight + margins.top() + margins.bottom());
     m_activeRow->setVisible(hasActiveFilters());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "court/CourtChartSnapshot.h"
+#include "ui/SidewaysStripScrollArea.h"
 
 #include <QWidget>
 
@@ -10,7 +11,6 @@ class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QScrollArea;
 class QToolButton;
 
 // The strip above the court chart that narrows its shots: a search field, three menus
@@ -67,7 +67,7 @@ private:
     CourtPistaFilterMenuLabel* m_mustButton = nullptr;
     QLabel* m_count = nullptr;
     QToolButton* m_clear = nullptr;
-    QScrollArea* m_activeRow = nullptr;
+    SidewaysStripScrollArea* m_activeRow = nullptr;
     QWidget* m_pills = nullptr;
     QHBoxLayout* m_pillLayout = nullptr;
 };

@@ -10,6 +10,8 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QLabel* headerLabel(const QFont& font, double opacity, QWidget* parent)
@@ -40,7 +42,8 @@ CourtChartSplit makeCourtChartSplit(CourtChartFilterState* filters, bool showsSe
 
 void addCourtVideoSidebar(const CourtChartSplit& split, QWidget* sidebar)
 {
-    sidebar->setMinimumWidth(400);
+    // Wider where its controls need more, so that none of them is laid over another.
+    sidebar->setMinimumWidth(std::max(400, sidebar->minimumSizeHint().width()));
     split.splitter->addWidget(split.column);
     split.splitter->addWidget(sidebar);
     split.splitter->setSizes({920, 560});

@@ -23,7 +23,8 @@ struct CourtChartSplit {
 // is resized (the sidebar takes the change).
 CourtChartSplit makeCourtChartSplit(CourtChartFilterState* filters, bool showsSearchField,
                                     const QString& objectName, QWidget* parent);
-// Puts the sidebar (at least 400 wide) beside the chart, 920 to 560 at first.
+// Puts the sidebar (at least 400 wide, and as wide as its controls need) beside the chart, 920
+// to 560 at first.
 void addCourtVideoSidebar(const CourtChartSplit& split, QWidget* sidebar);
 
 // White text on a near-black background.

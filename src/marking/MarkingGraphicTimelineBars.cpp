@@ -3,6 +3,7 @@
 #include "model/HexColor.h"
 #include "platform/Localization.h"
 #include "state/AppState.h"
+#include "ui/SidewaysStripScrollArea.h"
 #include "ui/UiStyle.h"
 #include "ui/UiSymbols.h"
 #include "ui/UiWidgets.h"
@@ -11,8 +12,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 
 namespace {
 
@@ -139,19 +138,14 @@ QWidget* MarkingGraphicTimelinePanel::makeFilterBar()
     barLayout->setContentsMargins(0, 0, 0, 0);
     // Three pickers of at least 130 points and their labels are wider than the window's default
     // size: the row scrolls sideways instead of squeezing the labels under the pickers.
-    auto* scroll = new QScrollArea(bar);
+    auto* scroll = new SidewaysStripScrollArea(bar);
     scroll->setObjectName(QStringLiteral("timelineFilterScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setAutoFillBackground(false);
     scroll->viewport()->setAutoFillBackground(false);
     barLayout->addWidget(scroll);
     auto* content = new QWidget(scroll);
     content->setObjectName(QStringLiteral("timelineFilterRow"));
     content->setAutoFillBackground(false);
-    scroll->setWidget(content);
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(8, 8, 8, 8);
     row->setSpacing(10);
@@ -172,9 +166,7 @@ QWidget* MarkingGraphicTimelinePanel::makeFilterBar()
     labelled(QStringLiteral("marking.3.descriptor"), m_descriptorPicker);
     row->addStretch(1);
     row->addSpacing(8);
-    m_filterScroll = scroll;
-    scroll->installEventFilter(this);
-    fitFilterScrollHeight();
+    scroll->setRow(content);
 
     for (GraphicTimelinePistaMode mode : allGraphicTimelinePistaModes())
         m_modePicker->addItem(localizedAppString(titleKey(mode)), rawValue(mode));
@@ -190,16 +182,6 @@ QWidget* MarkingGraphicTimelinePanel::makeFilterBar()
         m_state->setFilterDescriptorId(idOf(m_descriptorPicker->itemData(index)));
     });
     return bar;
-}
-
-void MarkingGraphicTimelinePanel::fitFilterScrollHeight()
-{
-    // As tall as the row, plus the scroll bar while the row is wider than the bar.
-    QWidget* row = m_filterScroll->widget();
-    const bool scrolls = row->minimumSizeHint().width() > m_filterScroll->width();
-    const int height = row->sizeHint().height() +
-                       (scrolls ? m_filterScroll->horizontalScrollBar()->sizeHint().height() : 0);
-    m_filterScroll->setFixedHeight(height);
 }
 
 void MarkingGraphicTimelinePanel::refreshFilterBar(bool hasMarks)

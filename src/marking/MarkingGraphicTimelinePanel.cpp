@@ -153,6 +153,7 @@ QWidget* MarkingGraphicTimelinePanel::makeGrid()
     m_lanesLayout->setSpacing(0);
     m_lanesLayout->addStretch(1);
     m_scroll->setWidget(m_lanes);
+    m_scroll->viewport()->installEventFilter(this);
     column->addWidget(m_scroll, 1);
 
     m_tip = new QLabel(grid);
@@ -186,8 +187,8 @@ bool MarkingGraphicTimelinePanel::eventFilter(QObject* watched, QEvent* event)
         layoutWidths();
         placeTip();
     }
-    if (watched == m_filterScroll && event->type() == QEvent::Resize)
-        fitFilterScrollHeight();
+    if (m_scroll && watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+        layoutWidths();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -302,7 +303,10 @@ void MarkingGraphicTimelinePanel::refreshLanes(const QList<GraphicTimelineTrackR
 
 void MarkingGraphicTimelinePanel::layoutWidths()
 {
-    const double area = m_grid->width();
+    // The lanes' view, less its scroll bar, is the area: a lane row (its label 8 wider than the
+    // column, then 6 of spacing) is 2 wider than the area, so the area leaves those 2 for it and
+    // the track's end stays in sight.
+    const double area = m_scroll->viewport()->width() - 2;
     const int label = qRound(MarkingGraphicTimelineState::labelColumnWidth(area));
     const int track = qRound(MarkingGraphicTimelineState::trackWidth(area));
     m_laneHeader->setFixedWidth(label);

@@ -80,7 +80,6 @@ private:
     void scheduleRefresh();
     void refreshNavigationBar();
     void refreshFilterBar(bool hasMarks);
-    void fitFilterScrollHeight();
     void refreshLanes(const QList<GraphicTimelineTrackRow>& rows);
     void layoutWidths();
     void refreshTip();
@@ -105,7 +104,6 @@ private:
     QPushButton* m_next = nullptr;
     QPushButton* m_clearNavigator = nullptr;
     QWidget* m_filterBar = nullptr;
-    QScrollArea* m_filterScroll = nullptr;
     QComboBox* m_modePicker = nullptr;
     QComboBox* m_categoryPicker = nullptr;
     QComboBox* m_descriptorPicker = nullptr;

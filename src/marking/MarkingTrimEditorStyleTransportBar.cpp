@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QShortcut>
 
 namespace {
@@ -83,19 +84,20 @@ MarkingTrimEditorStyleTransportBar::MarkingTrimEditorStyleTransportBar(
          {m_previous, m_frameBack, m_reverse, m_playPause, m_forward, m_frameForward, m_next, m_mute})
         button->setAccessibleName(button->toolTip());
 
-    auto* row = new QHBoxLayout;
-    row->setSpacing(16);
-    row->addStretch(1);
+    m_row = new QHBoxLayout;
+    m_row->setSpacing(16);
+    m_row->addStretch(1);
     for (QWidget* button : {static_cast<QWidget*>(m_previous), static_cast<QWidget*>(m_frameBack),
                             static_cast<QWidget*>(m_reverse), static_cast<QWidget*>(m_playPause),
                             static_cast<QWidget*>(m_forward), static_cast<QWidget*>(m_frameForward),
                             static_cast<QWidget*>(m_next)})
-        row->addWidget(button, 0, Qt::AlignVCenter);
-    row->addStretch(1);
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(0, 4, 8, 0);
-    grid->addLayout(row, 0, 0);
-    grid->addWidget(m_mute, 0, 0, Qt::AlignRight | Qt::AlignVCenter);
+        m_row->addWidget(button, 0, Qt::AlignVCenter);
+    m_row->addStretch(1);
+    m_grid = new QGridLayout(this);
+    m_grid->setContentsMargins(0, 4, 8, 0);
+    m_grid->setVerticalSpacing(4);
+    m_grid->addLayout(m_row, 0, 0);
+    placeMuteButton();
 
     connect(m_previous, &QAbstractButton::clicked, this, [this] {
         if (m_callbacks.onPreviousMark)
@@ -151,6 +153,40 @@ MarkingTrimEditorStyleTransportBar::MarkingTrimEditorStyleTransportBar(
 }
 
 MarkingTrimEditorStyleTransportBar::~MarkingTrimEditorStyleTransportBar() = default;
+
+QSize MarkingTrimEditorStyleTransportBar::minimumSizeHint() const
+{
+    return {widthWithMuteOverRow(), QWidget::minimumSizeHint().height()};
+}
+
+void MarkingTrimEditorStyleTransportBar::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeMuteButton();
+}
+
+int MarkingTrimEditorStyleTransportBar::widthWithMuteOverRow() const
+{
+    // The row's buttons and spaces, and the mute button's room kept free on both sides so that
+    // the row stays centred.
+    const QMargins rowMargins = m_row->contentsMargins();
+    const int buttons = m_row->minimumSize().width() - rowMargins.left() - rowMargins.right();
+    const int room = m_mute->sizeHint().width() + m_row->spacing();
+    const QMargins margins = m_grid->contentsMargins();
+    return buttons + 2 * room + margins.left() + margins.right();
+}
+
+void MarkingTrimEditorStyleTransportBar::placeMuteButton()
+{
+    const bool over = width() >= widthWithMuteOverRow();
+    if (over == m_muteOverRow && m_grid->indexOf(m_mute) >= 0)
+        return;
+    m_muteOverRow = over;
+    const int room = over ? m_mute->sizeHint().width() + m_row->spacing() : 0;
+    m_row->setContentsMargins(room, 0, room, 0);
+    m_grid->removeWidget(m_mute);
+    m_grid->addWidget(m_mute, over ? 0 : 1, 0, Qt::AlignRight | Qt::AlignVCenter);
+}
 
 void MarkingTrimEditorStyleTransportBar::addShortcut(Qt::Key key,
                                                      MarkingTransportGlyphButton* button)

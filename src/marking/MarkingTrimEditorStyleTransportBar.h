@@ -10,6 +10,8 @@
 
 class AppState;
 class MarkingTransportGlyphButton;
+class QGridLayout;
+class QHBoxLayout;
 class MarkingViewModel;
 class MarkingWorkspaceSession;
 class QShortcut;
@@ -18,7 +20,9 @@ class QShortcut;
 // frame back, reverse shuttle, play/pause, forward shuttle, frame forward, next action, and a
 // mute button at the trailing end. Frame steps, shuttles and play/pause act on the session's
 // active player: the trim editor's own player while one is attached, else the store's. Speed
-// labels and the play glyph follow the active player's rate as it changes.
+// labels and the play glyph follow the active player's rate as it changes. The mute button lies
+// over the row's trailing end, the centred row keeping clear of it; a bar given less room than
+// that takes the button onto a line of its own under the row.
 class MarkingTrimEditorStyleTransportBar : public QWidget {
     Q_OBJECT
 public:
@@ -56,7 +60,15 @@ public:
     MarkingTransportGlyphButton* nextButton() const { return m_next; }
     MarkingTransportGlyphButton* muteButton() const { return m_mute; }
 
+    // As wide as the row with the mute button over it, clear of it.
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    int widthWithMuteOverRow() const;
+    void placeMuteButton();
     void addShortcut(Qt::Key key, MarkingTransportGlyphButton* button);
     void watchActivePlayer();
     std::shared_ptr<AppStatePlayer> activePlayer() const;
@@ -79,4 +91,7 @@ private:
     MarkingTransportGlyphButton* m_frameForward;
     MarkingTransportGlyphButton* m_next;
     MarkingTransportGlyphButton* m_mute;
+    QHBoxLayout* m_row;
+    QGridLayout* m_grid;
+    bool m_muteOverRow = false;
 };

@@ -163,7 +163,8 @@ template <typename Found> QMessageBox* shownAlert(Found found)
     return alert;
 }
 
-// Every window of the program on screen now: no section of one lies over another.
+// Every window of the program on screen now: no section of one lies over another, no control
+// over another of its row, no content of a scroll area out of its reach.
 void expectNoSectionLaidOver(const std::string& where)
 {
     QList<QRect> frames;
@@ -185,9 +186,13 @@ void expectNoSectionLaidOver(const std::string& where)
         const std::string name =
             (window->windowTitle().isEmpty() ? window->objectName() : window->windowTitle())
                 .toStdString();
-        for (const QString& fault : CoachView::sectionsLaidOver(*window))
-            ADD_FAILURE() << where << ", window «" << name << "» " << rectText(window->geometry())
-                          << ": " << fault.toStdString();
+        for (const QStringList& faults :
+             {CoachView::sectionsLaidOver(*window), CoachView::siblingControlsLaidOver(*window),
+              CoachView::unreachableContents(*window)}) {
+            for (const QString& fault : faults)
+                ADD_FAILURE() << where << ", window «" << name << "» "
+                              << rectText(window->geometry()) << ": " << fault.toStdString();
+        }
     }
     if (CoachView::picturesWanted()) {
         const QString test =
@@ -460,8 +465,8 @@ TEST_P(ScreensWholeDisplay, TheDetailedEditOpensWithItsTitleBarInSight)
 }
 
 // The window at its default size (on the small screen, maximized, as a coach has it there): the
-// home, the preferences, the editor and its sheets, the marking workspace, the production, its
-// projection and the diagram screen's modes.
+// home, the preferences, the editor and its sheets, the marking workspace and its shot chart
+// window, the production, its projection and the diagram screen's modes.
 TEST_P(ScreensWholeDisplay, NoSectionOfAScreenOrSheetLiesOverAnother)
 {
     if (!onTheScreen())
@@ -575,6 +580,9 @@ TEST_P(ScreensWholeDisplay, NoSectionOfAScreenOrSheetLiesOverAnother)
         20000))
         << "the workspace's windows did not show";
     ASSERT_NO_FATAL_FAILURE(expectNoSectionLaidOver("the marking workspace"));
+    ASSERT_NO_FATAL_FAILURE(expectSheetWhole("the marking workspace's shot chart window", [] {
+        MarkingMultiWindowManager::shared().toggleAuxiliaryWindow(Kind::courtShotChart);
+    }));
     ASSERT_NO_FATAL_FAILURE(goToProductionWithAList());
     settle();
     ASSERT_NO_FATAL_FAILURE(expectNoSectionLaidOver("the production screen"));

@@ -6,6 +6,7 @@
 #include "court/CourtShotChartFilterBar.h"
 #include "court/CourtShotListColumn.h"
 #include "court/CourtSplitHooks.h"
+#include "support/CoachView.h"
 #include "support/TestEnvironment.h"
 
 #include "CourtTestData.h"
@@ -151,6 +152,32 @@ TEST_F(ChartColumnTest, AWideChartScrollsSideways)
     QCoreApplication::processEvents();
     EXPECT_EQ(column.chartArea()->horizontalScrollBar()->maximum(), 0);
     EXPECT_EQ(chart->mapTo(column.chartArea()->widget(), QPoint(0, 0)), QPoint(16, 14));
+}
+
+// A column shorter than the chart scrolls it down to its bottom, with the bar shown; one tall
+// enough shows it whole without a bar.
+TEST_F(ChartColumnTest, AShortColumnScrollsTheChartDownToItsBottom)
+{
+    column.resize(920, 500);
+    column.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&column));
+    QScrollArea* area = column.chartArea();
+    const QScrollBar* down = area->verticalScrollBar();
+    EXPECT_TRUE(down->isVisible());
+    EXPECT_EQ(down->maximum() + area->viewport()->height(), area->widget()->height());
+    EXPECT_EQ(area->widget()->height(), chart->height() + 28);
+    const QStringList unreached = CoachView::unreachableContents(column);
+    EXPECT_TRUE(unreached.isEmpty()) << unreached.join(u'\n').toStdString();
+    // Sideways as before, where it is narrower as well.
+    column.resize(600, 500);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(area->horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(CoachView::unreachableContents(column).isEmpty());
+
+    column.resize(920, 1000);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(down->isVisible());
+    EXPECT_TRUE(CoachView::unreachableContents(column).isEmpty());
 }
 
 // A picture of the column with filters, kept for a person to look at.

@@ -5,12 +5,15 @@
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
 
+#include "support/CoachView.h"
+
 #include "CourtTestData.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -203,6 +206,31 @@ TEST_F(FilterBarTest, PillsFollowTheTaxonomyOrderAndRemoveTheirValue)
     ASSERT_EQ(after.size(), 4);
     QTest::mouseClick(after[3]->removeButton(), Qt::LeftButton);
     EXPECT_TRUE(state.descriptorAndFilter().isEmpty());
+}
+
+// Pills wider than the bar scroll sideways with the bar shown under them: the last one is in
+// reach, and the row keeps its height over the bar.
+TEST_F(FilterBarTest, PillsPastTheBarsWidthScrollSidewaysWithTheBarShown)
+{
+    bar.resize(420, bar.sizeHint().height());
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    state.setCategoryFilter({ataque.id});
+    QCoreApplication::processEvents();
+    const int oneRow = bar.activeFilterRow()->height();
+    EXPECT_TRUE(CoachView::unreachableContents(bar).isEmpty());
+    EXPECT_FALSE(bar.activeFilterRow()->horizontalScrollBar()->isVisible());
+
+    state.setDescriptorOrFilter({metido.id, fallado.id, triple.id});
+    state.setCategoryFilter({ataque.id, defensa.id, banda.id});
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    const QStringList unreached = CoachView::unreachableContents(bar);
+    EXPECT_TRUE(unreached.isEmpty()) << unreached.join(u'\n').toStdString();
+    const QScrollBar* across = bar.activeFilterRow()->horizontalScrollBar();
+    EXPECT_TRUE(across->isVisible());
+    EXPECT_GT(across->maximum(), 0);
+    EXPECT_EQ(bar.activeFilterRow()->viewport()->height(), oneRow);
 }
 
 TEST_F(FilterBarTest, HiddenSearchFieldStillCountsAHostSearch)

@@ -17,6 +17,7 @@
 #include "diagram/playback/PlayDiagramStepFilmstrip.h"
 #include "diagram/playback/PlayDiagramStepGridView.h"
 #include "model/PlayDiagramCourtCanvasMetrics.h"
+#include "support/CoachView.h"
 #include "ui/HexColorWell.h"
 
 #include <QApplication>
@@ -667,4 +668,26 @@ TEST(PlayDiagramEditorView, TheCourtLayoutChangesWithoutANewEditor)
     EXPECT_EQ(host.step().players[1].colorHex, QStringLiteral("#FF008000"));
     QTest::mouseClick(host.view->headerToolbar()->undoButton(), Qt::LeftButton);
     EXPECT_NE(host.step().players[1].colorHex, QStringLiteral("#FF008000"));
+}
+
+// Whatever the column's width, the bottom strip's row and notes longer than their two lines stay
+// in reach, with a bar to tell where they go on.
+TEST(PlayDiagramEditorView, TheBottomStripAndLongNotesStayInReach)
+{
+    for (const int width : {1600, 420}) {
+        SCOPED_TRACE(width);
+        EditorViewHost host(editorViewPlay());
+        host.view->resize(width, 900);
+        host.view->show();
+        host.view->notesField()->setPlainText(QStringLiteral("Bloqueo\nCorte\nPase\nTiro"));
+        host.view->refresh();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        const QStringList unreached = CoachView::unreachableContents(*host.view);
+        EXPECT_TRUE(unreached.isEmpty()) << unreached.join(u'\n').toStdString();
+        EXPECT_TRUE(host.view->notesField()->verticalScrollBar()->isVisible());
+        const auto* strip = host.view->bottomStrip()->findChild<QScrollArea*>();
+        ASSERT_TRUE(strip);
+        EXPECT_EQ(strip->horizontalScrollBar()->isVisible(), width < 600);
+    }
 }

@@ -10,11 +10,13 @@
 #include "marking/MarkingTrimEditorStyleTransportBar.h"
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
+#include "support/CoachView.h"
 #include "ui/UnifiedTimelineBar.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -278,4 +280,60 @@ TEST_F(MarkingCourtPanelTest, TypedLettersAreNotTransport)
     QTest::keyClicks(field, "k");
     EXPECT_EQ(field->text(), "k");
     EXPECT_EQ(fake().rate(), 0.0);
+}
+
+// The court window as it opens on a laptop's 1366 x 768 screen, on a 1920 x 1080 one, and at its
+// smallest: the chart scrolls to its whole height and no control of the sidebar lies over
+// another; the mute button keeps its place at the end of the transport row.
+TEST_F(MarkingCourtPanelTest, TheWindowShowsEveryControlAndTheWholeChartAtEachSize)
+{
+    makeShots();
+    makePanel();
+    for (const QSize size : {QSize(1336, 655), QSize(1478, 666), QSize(1440, 560)}) {
+        SCOPED_TRACE(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()).toStdString());
+        panel->resize(size);
+        processEventsFor(20);
+        for (const QStringList& faults :
+             {CoachView::siblingControlsLaidOver(*panel), CoachView::sectionsLaidOver(*panel),
+              CoachView::unreachableContents(*panel)})
+            EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+        MarkingTrimEditorStyleTransportBar* bar = panel->sidebar()->transportBar();
+        EXPECT_LE(std::abs(bar->muteButton()->geometry().center().y() -
+                           bar->nextButton()->geometry().center().y()),
+                  1);
+        EXPECT_GE(bar->width(), bar->minimumSizeHint().width());
+    }
+}
+
+// A host narrower than the row with the mute button over it (the play diagram's marking column)
+// gets the button on a line of its own under the row, never over a button of the row.
+TEST_F(MarkingCourtPanelTest, ATransportBarWithoutRoomPutsTheMuteButtonUnderItsRow)
+{
+    // A column of a set width in a window: it gives the bar what it has.
+    QWidget window;
+    window.resize(600, 200);
+    auto* host = new QWidget(&window);
+    auto* column = new QVBoxLayout(host);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* bar = new MarkingTrimEditorStyleTransportBar(*session, model, *store, {}, false, host);
+    column->addWidget(bar);
+    column->addStretch(1);
+    window.show();
+    const int overRow = bar->minimumSizeHint().width();
+    for (const int width : {300, overRow - 1, overRow, 536}) {
+        SCOPED_TRACE(width);
+        host->setGeometry(0, 0, width, 200);
+        processEventsFor(5);
+        const QStringList faults = CoachView::siblingControlsLaidOver(window);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+        const QRect mute = bar->muteButton()->geometry();
+        const QRect next = bar->nextButton()->geometry();
+        if (width >= overRow) {
+            EXPECT_LE(std::abs(mute.center().y() - next.center().y()), 1);
+            EXPECT_GE(mute.left() - next.right(), 16);
+        } else {
+            EXPECT_GT(mute.top(), next.bottom());
+        }
+        EXPECT_EQ(mute.right(), bar->width() - 9);
+    }
 }

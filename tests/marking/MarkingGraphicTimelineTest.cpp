@@ -3,10 +3,12 @@
 #include "marking/MarkingGraphicTimelineLane.h"
 #include "marking/MarkingGraphicTimelinePanel.h"
 #include "marking/MarkingGraphicTimelineState.h"
+#include "support/CoachView.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 
 #include <algorithm>
@@ -30,6 +32,24 @@ protected:
         processEventsFor(20);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         return *panel;
+    }
+
+    // The panel inside a window, which sets its size without regard to the panel's minimum.
+    MarkingGraphicTimelinePanel& makePanelInAWindow()
+    {
+        makePanel();
+        window.resize(1000, 300);
+        panel->setParent(&window);
+        window.show();
+        return *panel;
+    }
+
+    void showAtWidth(int width)
+    {
+        panel->setGeometry(0, 0, width, 300);
+        panel->show();
+        processEventsFor(20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     }
 
     MarkingGraphicTimelineState& state() { return panel->state(); }
@@ -63,6 +83,7 @@ protected:
         return QString::fromLatin1(prefix) + id.toString(QUuid::WithoutBraces).toUpper();
     }
 
+    QWidget window;
     std::unique_ptr<MarkingGraphicTimelinePanel> panel;
 };
 
@@ -444,19 +465,11 @@ TEST_F(MarkingGraphicTimelineTest, FilterMenusReadNoPanelFile)
 TEST_F(MarkingGraphicTimelineTest, TheFilterBarLabelsNeverSitOnThePickersAtTheDefaultWidth)
 {
     tag(10, 12, "Ataque");
-    MarkingGraphicTimelinePanel& timeline = makePanel();
-    // Inside a window, which sets its size without regard to the row's minimum.
-    QWidget window;
-    window.resize(1000, 300);
-    timeline.setParent(&window);
-    window.show();
+    MarkingGraphicTimelinePanel& timeline = makePanelInAWindow();
     // Narrower than the row (as the timeline window is by default), and wide enough for it.
     for (int width : {400, 1000}) {
         SCOPED_TRACE(width);
-        timeline.setGeometry(0, 0, width, 300);
-        timeline.show();
-        processEventsFor(20);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        showAtWidth(width);
         ASSERT_TRUE(timeline.filterBar()->isVisible());
         QList<QWidget*> parts;
         for (QWidget* child : timeline.filterBar()->findChildren<QWidget*>()) {
@@ -475,7 +488,27 @@ TEST_F(MarkingGraphicTimelineTest, TheFilterBarLabelsNeverSitOnThePickersAtTheDe
                     << parts[b]->objectName().toStdString();
         }
     }
-    timeline.setParent(nullptr);
+}
+
+// The lanes' tracks end inside the lanes' view, beside its scroll bar, at the window's default
+// width and wider: a mark at the video's end is drawn where it can be seen.
+TEST_F(MarkingGraphicTimelineTest, TheTracksEndInsideTheLanesView)
+{
+    tag(10, 12, "Ataque", {"Metido"});
+    tag(58, 60, "Rebote");
+    MarkingGraphicTimelinePanel& timeline = makePanelInAWindow();
+    for (int width : {560, 762, 1000}) {
+        SCOPED_TRACE(width);
+        showAtWidth(width);
+        const QStringList unreached = CoachView::unreachableContents(timeline);
+        EXPECT_TRUE(unreached.isEmpty()) << unreached.join(u'\n').toStdString();
+        const QWidget* view = timeline.laneGrid()
+                                  ->findChild<QScrollArea*>(QStringLiteral("graphicTimelineLanes"))
+                                  ->viewport();
+        ASSERT_FALSE(timeline.tracks().isEmpty());
+        for (const MarkingGraphicTimelineTrackView* track : timeline.tracks())
+            EXPECT_LE(track->mapTo(view, QPoint(track->width(), 0)).x(), view->width());
+    }
 }
 
 namespace {

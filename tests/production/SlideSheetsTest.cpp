@@ -13,6 +13,7 @@
 #include "production/slides/TitleCardImagePicker.h"
 #include "production/slides/TitleCardProperties.h"
 #include "state/RealStoreFixture.h"
+#include "support/CoachView.h"
 #include "support/ScopedInterfaceLanguage.h"
 #include "support/WheelInput.h"
 #include "ui/UnfocusedWheelGuard.h"
@@ -263,6 +264,24 @@ TEST_F(SlideSheets, AnUnfocusedWheelScrollsTheInspectorAndChangesNothing)
 
 // Deleting layers down to the last text leaves Save disabled while no text shows; Return then
 // saves nothing and Escape cancels.
+// Chips of more layers than the sheet is wide scroll sideways, the bar under them telling so:
+// every chip can be reached.
+TEST_F(SlideSheets, TitleCardChipsPastTheSheetsWidthStayInReach)
+{
+    auto sheet = presentTitleCard();
+    auto* strip = sheet->findChild<QScrollArea*>(QStringLiteral("titleCardChipStrip"));
+    ASSERT_TRUE(strip);
+    EXPECT_FALSE(strip->horizontalScrollBar()->isVisible());
+    for (int i = 0; i < 14; ++i)
+        QTest::mouseClick(sheet->addTextButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(sheet->chips().size(), 17);
+    EXPECT_TRUE(strip->horizontalScrollBar()->isVisible());
+    const QStringList unreached = CoachView::unreachableContents(*sheet);
+    EXPECT_TRUE(unreached.isEmpty()) << unreached.join(u'\n').toStdString();
+}
+
 TEST_F(SlideSheets, TitleCardWithoutTextCannotBeSaved)
 {
     const auto before = savedItem(cardId);

@@ -13,6 +13,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStackedLayout>
 #include <QStyle>
@@ -24,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <optional>
@@ -201,6 +204,15 @@ QString sectionName(const QWidget* widget)
     return text.trimmed().isEmpty() ? name : name + u' ' + quoted(text);
 }
 
+QString rectText(const QRect& rect)
+{
+    return QStringLiteral("%1,%2 %3x%4")
+        .arg(rect.x())
+        .arg(rect.y())
+        .arg(rect.width())
+        .arg(rect.height());
+}
+
 // What one item of a layout holds: its shown widgets, by name, with their frames in the
 // coordinates of the layout's widget.
 struct LaidOutItem {
@@ -303,18 +315,72 @@ private:
         }
     }
 
-    static QString rectText(const QRect& rect)
-    {
-        return QStringLiteral("%1,%2 %3x%4")
-            .arg(rect.x())
-            .arg(rect.y())
-            .arg(rect.width())
-            .arg(rect.height());
-    }
-
     const QWidget& m_root;
 };
 
+// How far the content of `area` runs past its view along `orientation`, and in what: a scroll
+// area's widget in pixels (also where its bar counts less), anything else in the steps of its bar
+// (lines of a text, rows of a list).
+struct PastView {
+    int amount = 0;
+    bool inPixels = false;
+};
+
+PastView contentPastView(const QAbstractScrollArea* area, Qt::Orientation orientation)
+{
+    const bool across = orientation == Qt::Horizontal;
+    const QScrollBar* bar = across ? area->horizontalScrollBar() : area->verticalScrollBar();
+    PastView past{bar->maximum() - bar->minimum(), false};
+    if (const auto* scroll = qobject_cast<const QScrollArea*>(area)) {
+        if (const QWidget* content = scroll->widget(); content && !content->isHidden()) {
+            const QSize view = scroll->viewport()->size();
+            past.amount = std::max(past.amount, across ? content->width() - view.width()
+                                                       : content->height() - view.height());
+            past.inPixels = true;
+        }
+    }
+    return past;
+}
+
+std::optional<QString> unreachedPart(const QAbstractScrollArea* area, Qt::Orientation orientation)
+{
+    const bool across = orientation == Qt::Horizontal;
+    const QScrollBar* bar = across ? area->horizontalScrollBar() : area->verticalScrollBar();
+    const bool barOff = (across ? area->horizontalScrollBarPolicy()
+                                : area->verticalScrollBarPolicy()) == Qt::ScrollBarAlwaysOff;
+    const PastView past = contentPastView(area, orientation);
+    const int unreached = past.amount - (barOff ? 0 : bar->maximum() - bar->minimum());
+    // A pixel of rounding is not a cut; a step of a bar is.
+    if (unreached <= (past.inPixels ? 1 : 0))
+        return std::nullopt;
+    const QSize view = area->viewport()->size();
+    return QStringLiteral("scroll area %1: %2 %3 of its content lie %4 its view of %5 x %6, %7")
+        .arg(sectionName(area))
+        .arg(unreached)
+        .arg(past.inPixels    ? QStringLiteral("px")
+             : unreached == 1 ? QStringLiteral("step of its bar")
+                              : QStringLiteral("steps of its bar"))
+        .arg(across ? QStringLiteral("beside") : QStringLiteral("below"))
+        .arg(view.width())
+        .arg(view.height())
+        .arg(barOff ? QStringLiteral("its bar kept off")
+                    : QStringLiteral("its bar reaching %1").arg(bar->maximum() - bar->minimum()));
+}
+
+// The stack of `parent`'s layouts that holds `child` as one of its pages, if any.
+const QStackedLayout* stackHolding(const QLayout* layout, const QWidget* child)
+{
+    if (!layout)
+        return nullptr;
+    if (const auto* stack = qobject_cast<const QStackedLayout*>(layout);
+        stack && stack->indexOf(child) >= 0)
+        return stack;
+    for (int i = 0; i < layout->count(); ++i) {
+        if (const QStackedLayout* stack = stackHolding(layout->itemAt(i)->layout(), child))
+            return stack;
+    }
+    return nullptr;
+}
 } // namespace
 
 QStringList shownTexts(const QWidget& root)
@@ -378,6 +444,53 @@ QStringList sectionsLaidOver(const QWidget& root)
     for (const QWidget* widget : shownWidgets(root))
         check.check(widget);
     return check.faults;
+}
+
+QStringList unreachableContents(const QWidget& root)
+{
+    QStringList faults;
+    for (const QWidget* widget : shownWidgets(root)) {
+        const auto* area = qobject_cast<const QAbstractScrollArea*>(widget);
+        if (!area)
+            continue;
+        for (Qt::Orientation orientation : {Qt::Horizontal, Qt::Vertical}) {
+            if (const std::optional<QString> fault = unreachedPart(area, orientation))
+                faults.append(*fault);
+        }
+    }
+    return faults;
+}
+
+QStringList siblingControlsLaidOver(const QWidget& root)
+{
+    QStringList faults;
+    for (const QWidget* parent : shownWidgets(root)) {
+        QList<const QWidget*> controls;
+        for (const QObject* child : parent->children()) {
+            const auto* widget = qobject_cast<const QWidget*>(child);
+            if (widget && !widget->isWindow() && widget->isVisibleTo(&root) && isControl(widget))
+                controls.append(widget);
+        }
+        for (qsizetype i = 0; i < controls.size(); ++i) {
+            const QRect a = shownRect(controls[i], root);
+            const QStackedLayout* stack = stackHolding(parent->layout(), controls[i]);
+            for (qsizetype j = i + 1; j < controls.size(); ++j) {
+                if (stack && stack == stackHolding(parent->layout(), controls[j]))
+                    continue;
+                const QRect b = shownRect(controls[j], root);
+                const QRect both = a & b;
+                // Touching borders are not an overlap.
+                if (both.width() <= 1 || both.height() <= 1)
+                    continue;
+                faults.append(QStringLiteral("in %1: %2 at %3 and %4 at %5 overlap in %6 x %7 px")
+                                  .arg(sectionName(parent), sectionName(controls[i]), rectText(a),
+                                       sectionName(controls[j]), rectText(b))
+                                  .arg(both.width())
+                                  .arg(both.height()));
+            }
+        }
+    }
+    return faults;
 }
 
 void expectSeenWhole(QWidget& widget, const QString& name)

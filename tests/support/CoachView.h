@@ -25,6 +25,14 @@ QStringList overlappingControls(const QWidget& root);
 // video, a banner over a picture), a stack's pages and the items of one grid cell lie over each
 // other on purpose.
 QStringList sectionsLaidOver(const QWidget& root);
+// Visible scroll areas whose content runs past their view in a direction where they cannot scroll
+// to it: the bar of that direction is kept off (a wheel may still move it, with nothing to tell
+// that more lies there), or its range is shorter than what lies past the view.
+QStringList unreachableContents(const QWidget& root);
+// Pairs of visible controls that share a parent widget (the items of one row, a button placed in
+// a corner of a bar) and lie over each other, however they were placed: a grid cell they share or
+// a hand-placed button is no excuse. The pages of a stack are not compared.
+QStringList siblingControlsLaidOver(const QWidget& root);
 
 // Fails the running test with the faults of both checks, then saves the picture (below).
 void expectSeenWhole(QWidget& widget, const QString& name);

@@ -4,12 +4,17 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 // The checks behind the picture tests must see the faults they are for, and nothing else.
 TEST(CoachView, SeesCutTextsAndControlsOverOthers)
@@ -119,4 +124,221 @@ TEST(CoachView, SeesSectionsALayoutLaysOverEachOther)
     QApplication::processEvents();
     EXPECT_TRUE(CoachView::sectionsLaidOver(window).isEmpty())
         << CoachView::sectionsLaidOver(window).join(u'\n').toStdString();
+}
+
+namespace {
+
+QPushButton* fixedButton(const QString& name, QWidget* parent, int width = 60)
+{
+    auto* button = new QPushButton(parent);
+    button->setObjectName(name);
+    button->setFixedSize(width, 30);
+    return button;
+}
+
+// A transport row centred in a bar, and a mute button sharing the row's grid cell at its right
+// end, as a bar lays a button over its row.
+void transportWithMuteOver(QWidget& window, int width)
+{
+    window.resize(width, 60);
+    auto* grid = new QGridLayout(&window);
+    grid->setContentsMargins(0, 0, 8, 0);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(16);
+    row->addStretch(1);
+    for (const char* name : {"previous", "play", "next"})
+        row->addWidget(fixedButton(QString::fromLatin1(name), &window));
+    row->addStretch(1);
+    grid->addLayout(row, 0, 0);
+    grid->addWidget(fixedButton(QStringLiteral("mute"), &window, 30), 0, 0, Qt::AlignRight);
+}
+
+// A window built by `build`, and what the faults of a check start with, in order; none when the
+// window is right.
+struct CheckCase {
+    const char* what;
+    std::function<void(QWidget&)> build;
+    QStringList faults;
+};
+
+void expectFaults(const QList<CheckCase>& cases,
+                  const std::function<QStringList(const QWidget&)>& check)
+{
+    for (const CheckCase& each : cases) {
+        SCOPED_TRACE(each.what);
+        QWidget window;
+        each.build(window);
+        window.show();
+        QApplication::processEvents();
+        const QStringList faults = check(window);
+        ASSERT_EQ(faults.size(), each.faults.size()) << faults.join(u'\n').toStdString();
+        for (qsizetype i = 0; i < faults.size(); ++i)
+            EXPECT_TRUE(faults[i].startsWith(each.faults[i])) << faults[i].toStdString();
+    }
+}
+
+} // namespace
+
+// Controls of one parent laid over each other are seen however they were placed; what lies over
+// a picture, a hidden control and the pages of a stack are not.
+TEST(CoachView, SeesSiblingControlsLaidOverEachOther)
+{
+    expectFaults(
+        {
+            {"a row with room for its buttons",
+             [](QWidget& window) {
+                 window.resize(400, 60);
+                 auto* row = new QHBoxLayout(&window);
+                 for (const char* name : {"a", "b", "c"})
+                     row->addWidget(fixedButton(QString::fromLatin1(name), &window));
+             },
+             {}},
+            {"a button sharing the cell of a row too narrow for both",
+             [](QWidget& window) { transportWithMuteOver(window, 250); },
+             {"in QWidget: next at 167,15 60x30 and mute at 212,15 30x30 overlap in 15 x 30 px"}},
+            {"the same bar wide enough",
+             [](QWidget& window) { transportWithMuteOver(window, 400); },
+             {}},
+            {"two buttons placed by hand over each other",
+             [](QWidget& window) {
+                 window.resize(400, 100);
+                 fixedButton(QStringLiteral("left"), &window)->move(10, 10);
+                 fixedButton(QStringLiteral("right"), &window)->move(40, 20);
+                 // Apart from both, and hidden over both.
+                 fixedButton(QStringLiteral("far"), &window)->move(300, 10);
+                 auto* hidden = fixedButton(QStringLiteral("hidden"), &window);
+                 hidden->move(20, 10);
+                 hidden->hide();
+             },
+             {"in QWidget: left at 10,10 60x30 and right at 40,20 60x30 overlap in 30 x 20 px"}},
+            {"a button over a picture",
+             [](QWidget& window) {
+                 window.resize(400, 200);
+                 auto* picture = new QLabel(&window);
+                 picture->setGeometry(0, 0, 400, 200);
+                 QPixmap pixmap(400, 200);
+                 pixmap.fill(Qt::darkGreen);
+                 picture->setPixmap(pixmap);
+                 fixedButton(QStringLiteral("play"), &window)->move(170, 80);
+             },
+             {}},
+            {"the pages of a stack shown all at once",
+             [](QWidget& window) {
+                 window.resize(200, 60);
+                 auto* stack = new QStackedLayout(&window);
+                 stack->setStackingMode(QStackedLayout::StackAll);
+                 stack->addWidget(new QLabel(QStringLiteral("Arriba"), &window));
+                 stack->addWidget(new QLabel(QStringLiteral("Abajo"), &window));
+             },
+             {}},
+        },
+        CoachView::siblingControlsLaidOver);
+}
+
+namespace {
+
+// A scroll area of 300 x 200 over a content of `content`.
+QScrollArea* scrollAreaOver(QWidget& window, QSize content, Qt::ScrollBarPolicy across,
+                            Qt::ScrollBarPolicy down, bool resizable = false)
+{
+    window.resize(300, 200);
+    auto* area = new QScrollArea(&window);
+    area->setObjectName(QStringLiteral("area"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setGeometry(0, 0, 300, 200);
+    area->setHorizontalScrollBarPolicy(across);
+    area->setVerticalScrollBarPolicy(down);
+    area->setWidgetResizable(resizable);
+    auto* inside = new QWidget;
+    if (resizable)
+        inside->setMinimumSize(content);
+    else
+        inside->resize(content);
+    area->setWidget(inside);
+    return area;
+}
+
+constexpr auto off = Qt::ScrollBarAlwaysOff;
+constexpr auto asNeeded = Qt::ScrollBarAsNeeded;
+
+} // namespace
+
+// Content past the view is seen where no bar reaches it; a bar that reaches it, or content fitted
+// to the view, is right.
+TEST(CoachView, SeesContentAScrollAreaCannotReach)
+{
+    expectFaults(
+        {
+            {"a tall content with its bar as needed",
+             [](QWidget& window) {
+                 scrollAreaOver(window, {280, 600}, off, asNeeded);
+             },
+             {}},
+            {"a tall content with its bar off",
+             [](QWidget& window) {
+                 scrollAreaOver(window, {300, 600}, asNeeded, off);
+             },
+             {"scroll area area: 400 px of its content lie below its view of 300 x 200, its bar "
+              "kept "
+              "off"}},
+            {"a wide content with its bar off",
+             [](QWidget& window) {
+                 scrollAreaOver(window, {500, 200}, off, asNeeded);
+             },
+             {"scroll area area: 200 px of its content lie beside its view of 300 x 200, its bar "
+              "kept off"}},
+            {"a fitted content too wide for its minimum",
+             [](QWidget& window) {
+                 scrollAreaOver(window, {360, 100}, off, asNeeded, true);
+             },
+             {"scroll area area: 60 px of its content lie beside its view"}},
+            {"a fitted content within the view, both bars off",
+             [](QWidget& window) {
+                 scrollAreaOver(window, {200, 100}, off, off, true);
+             },
+             {}},
+            {"a bar whose range stops short of the content",
+             [](QWidget& window) {
+                 QScrollArea* area = scrollAreaOver(window, {280, 600}, off, asNeeded);
+                 window.show();
+                 QApplication::processEvents();
+                 area->verticalScrollBar()->setRange(0, 100);
+             },
+             {"scroll area area: 300 px of its content lie below its view of 286 x 200, its bar "
+              "reaching 100"}},
+            {"a list longer than its view with its bar off",
+             [](QWidget& window) {
+                 window.resize(200, 100);
+                 auto* list = new QListWidget(&window);
+                 list->setObjectName(QStringLiteral("list"));
+                 list->setGeometry(0, 0, 200, 100);
+                 list->setVerticalScrollBarPolicy(off);
+                 for (int i = 0; i < 40; ++i)
+                     list->addItem(QStringLiteral("Ataque %1").arg(i));
+             },
+             {"scroll area list: "}},
+            {"a text of three lines in a field of two with its bar off",
+             [](QWidget& window) {
+                 window.resize(200, 100);
+                 auto* notes = new QPlainTextEdit(&window);
+                 notes->setObjectName(QStringLiteral("notes"));
+                 notes->setVerticalScrollBarPolicy(off);
+                 notes->setPlainText(QStringLiteral("Bloqueo\nCorte\nPase"));
+                 const int twoLines = notes->fontMetrics().lineSpacing() * 2 +
+                                      2 * int(notes->document()->documentMargin()) +
+                                      2 * notes->frameWidth();
+                 notes->setGeometry(0, 0, 200, twoLines);
+             },
+             {"scroll area notes \"Bloqueo Corte Pase\": "}},
+            {"a list longer than its view with its bar as needed",
+             [](QWidget& window) {
+                 window.resize(200, 100);
+                 auto* list = new QListWidget(&window);
+                 list->setGeometry(0, 0, 200, 100);
+                 for (int i = 0; i < 40; ++i)
+                     list->addItem(QStringLiteral("Ataque %1").arg(i));
+             },
+             {}},
+        },
+        CoachView::unreachableContents);
 }

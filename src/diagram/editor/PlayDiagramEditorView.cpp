@@ -16,6 +16,7 @@
 #include "diagram/playback/PlayDiagramStepGridView.h"
 #include "platform/Localization.h"
 #include "ui/KeyEventInfo.h"
+#include "ui/SidewaysStripScrollArea.h"
 #include "ui/UiStyle.h"
 
 #include <QAbstractButton>
@@ -121,18 +122,13 @@ private:
     QWidget* m_row = nullptr;
 };
 
-// A horizontal scroll area without scroll bars around one row.
+// One row that scrolls sideways where the column is narrower, with the bar to tell.
 QScrollArea* stripScroller(QWidget* row, QWidget* parent)
 {
-    auto* scroll = new QScrollArea(parent);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(row);
+    auto* scroll = new SidewaysStripScrollArea(parent);
+    scroll->setRow(row);
     scroll->viewport()->setAutoFillBackground(false);
     row->setAutoFillBackground(false);
-    scroll->setFixedHeight(row->sizeHint().height());
     return scroll;
 }
 
@@ -333,7 +329,8 @@ void PlayDiagramEditorView::buildColumn()
         m_notes->setAccessibleName(m_notes->placeholderText());
         m_notes->setFont(uiFont(UiTextStyle::callout));
         m_notes->setTabChangesFocus(true);
-        m_notes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // Past its two lines, the bar tells that the notes go on.
+        m_notes->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         m_notes->setPlainText(playNotesBinding(*m_state).value());
         m_notes->installEventFilter(this);
         connect(m_notes, &QPlainTextEdit::textChanged, this, [this] {

@@ -6,6 +6,7 @@
 #include "production/slides/SlideSheetParts.h"
 #include "production/slides/TitleCardImagePicker.h"
 #include "production/slides/TitleCardProperties.h"
+#include "ui/SidewaysStripScrollArea.h"
 #include "ui/UiAlerts.h"
 #include "ui/UiStyle.h"
 #include "ui/UiSymbols.h"
@@ -235,20 +236,17 @@ QWidget* ProductionTitleCardSheet::buildLeftColumn()
 
 QWidget* ProductionTitleCardSheet::buildChipStrip()
 {
-    auto* strip = new QScrollArea(this);
+    // Chips past the sheet's width scroll sideways, with the bar to tell.
+    auto* strip = new SidewaysStripScrollArea(this);
     strip->setObjectName(QStringLiteral("titleCardChipStrip"));
-    strip->setFrameShape(QFrame::NoFrame);
-    strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    strip->setWidgetResizable(true);
     auto* content = new QWidget(strip);
     m_chipRow = new QHBoxLayout(content);
     m_chipRow->setContentsMargins(0, 2, 0, 2);
     m_chipRow->setSpacing(8);
     m_chipRow->addStretch(1);
-    strip->setWidget(content);
+    strip->setRow(content);
     const int chipHeight = SlideChipButton(QString(), QString()).sizeHint().height();
-    strip->setFixedHeight(chipHeight + 4);
+    strip->setRowHeight(chipHeight + 4);
     return strip;
 }
 
