@@ -76,10 +76,13 @@ public:
     QAccessibleInterface* parent() const override { return m_qts->parent(); }
     QAccessibleInterface* child(int index) const override { return m_qts->child(index); }
     int childCount() const override { return m_qts->childCount(); }
-    // Qt's reads the child's parent and takes it for one of its cells.
+    // Qt's reads the child's parent and takes it for one of its cells. Its cells and headers are
+    // no objects; a widget whose parent is the view (its viewport, a scroll bar's holder) is none
+    // of its children, which Qt's would say on the terminal each time a screen reader walks up
+    // from a cell's widget or a scroll bar.
     int indexOfChild(const QAccessibleInterface* child) const override
     {
-        if (!child || child == &m_noCell)
+        if (!child || child == &m_noCell || child->object())
             return -1;
         const QAccessibleInterface* parent = child->parent();
         if (!parent || !parent->object() || parent->object() != object())

@@ -40,6 +40,7 @@
 #include "storage/PersistenceManager.h"
 #include "support/ChildTestRun.h"
 #include "support/SettledFrames.h"
+#include "support/TestPlays.h"
 #include "support/TestVideos.h"
 
 #include <QAbstractButton>
@@ -167,14 +168,7 @@ protected:
         PersistenceManager& persistence = PersistenceManager::shared();
 
         PlaybookDocument library = persistence.defaultPlaybookLibrary();
-        Play play;
-        play.id = QUuid::createUuid();
-        play.name = QStringLiteral("Cuernos");
-        play.group = QStringLiteral("Ataque");
-        PlayStep step = PlayStep::makeEmpty();
-        step.players.append({QUuid::createUuid(), QStringLiteral("1"), 0.5, 0.6, true});
-        play.steps = {step, step};
-        play.createdAt = play.updatedAt = Date{1000.0};
+        const Play play = testPlay(QStringLiteral("Cuernos"));
         library.plays.append(play);
         ASSERT_TRUE(persistence.savePlaybook(library));
         PlaybookDocument playbook = PlaybookDocument::create(QStringLiteral("Rival"));
