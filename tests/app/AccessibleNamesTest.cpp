@@ -42,10 +42,13 @@
 #include "support/SettledFrames.h"
 #include "support/TestPlays.h"
 #include "support/TestVideos.h"
+#include "ui/ItemViewAccessibility.h"
+#include "ui/ScrollAreaAccessibility.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QPointer>
@@ -123,6 +126,12 @@ ControlsOnScreen controlsOnScreen()
             controls.all << control;
             if (isUnreadable(name, object))
                 controls.nameless << control;
+            // A combo box's list is read when it opens, and by its own name.
+            if (const auto* combo = qobject_cast<const QComboBox*>(object)) {
+                QAccessibleInterface* list = QAccessible::queryAccessibleInterface(combo->view());
+                if (!list || isUnreadable(list->text(QAccessible::Name), combo->view()))
+                    controls.nameless << control + QStringLiteral("'s list");
+            }
         }
         for (int i = 0; i < node->childCount(); ++i)
             walk(node->child(i), depth + 1);
@@ -586,6 +595,9 @@ TEST_F(AccessibleNamesChild, TourOfEveryScreen)
                         "EveryControlOfEveryScreenAndSheetHasANameInTheInterfacesLanguage";
     UserDefaults::standard().setString(kLanguagePreferenceKey,
                                        qEnvironmentVariable(kLanguageVariable));
+    // The accessibles the program installs for its scroll areas and item views.
+    installScrollAreaAccessibility();
+    installItemViewAccessibility();
     {
         QuillmereApp app;
         tour(app);

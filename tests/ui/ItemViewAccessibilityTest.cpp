@@ -1,6 +1,7 @@
 #include "ui/ItemViewAccessibility.h"
 
 #include <QAccessible>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QListView>
 #include <QMutex>
@@ -228,4 +229,38 @@ TEST(ItemViewAccessibility, ItsOwnWidgetsAreNoneOfItsCellsAndAskedSoWriteNothing
             EXPECT_GE(face->indexOfChild(shown.table()->cellAt(0, 0)), 0);
         EXPECT_EQ(written.all(), QStringList());
     }
+}
+
+// A combo box's list is read when it opens: by the name its combo box was given, unless it has
+// one of its own. Other lists keep theirs, or none.
+TEST(ItemViewAccessibility, AComboBoxsListIsNamedAfterItsComboBox)
+{
+    installItemViewAccessibility();
+    QComboBox named;
+    named.setAccessibleName(QStringLiteral("Forma"));
+    named.addItems({QStringLiteral("Rectángulo"), QStringLiteral("Círculo")});
+    QComboBox own;
+    own.setAccessibleName(QStringLiteral("Tipo"));
+    own.view()->setAccessibleName(QStringLiteral("Tipos"));
+    QComboBox unnamed;
+    QListView plain;
+    const struct {
+        const char* what;
+        QWidget* list;
+        QString name;
+    } cases[] = {
+        {"a named combo box's", named.view(), QStringLiteral("Forma")},
+        {"a list named on its own", own.view(), QStringLiteral("Tipos")},
+        {"an unnamed combo box's", unnamed.view(), QString()},
+        {"a list of no combo box", &plain, QString()},
+    };
+    for (const auto& c : cases) {
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(c.list);
+        ASSERT_TRUE(list) << c.what;
+        EXPECT_EQ(list->role(), QAccessible::List) << c.what;
+        EXPECT_EQ(list->text(QAccessible::Name), c.name) << c.what;
+    }
+    // The combo box itself reads as the entry it shows.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&named)->text(QAccessible::Name),
+              QStringLiteral("Rectángulo"));
 }
