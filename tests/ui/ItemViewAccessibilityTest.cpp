@@ -225,8 +225,9 @@ TEST(ItemViewAccessibility, ItsOwnWidgetsAreNoneOfItsCellsAndAskedSoWriteNothing
         // The viewport and the holders of both scroll bars, at least.
         EXPECT_GE(widgetsOfTheView, 3);
         // Its cells have their places as before.
-        if (row.rows > 0)
+        if (row.rows > 0) {
             EXPECT_GE(face->indexOfChild(shown.table()->cellAt(0, 0)), 0);
+        }
         EXPECT_EQ(written.all(), QStringList());
     }
 }
