@@ -117,6 +117,7 @@ QWidget* MultiSelectionInspectorSidebar::buildControls()
 
     m_type = new QComboBox(content);
     m_type->setObjectName(QStringLiteral("inspectorTypePicker"));
+    m_type->setAccessibleName(localizedAppString(QStringLiteral("marking.tipo")));
     m_type->addItem(localizedAppString(QStringLiteral("marking.categoria")),
                     int(ButtonType::category));
     m_type->addItem(localizedAppString(QStringLiteral("marking.descriptor")),

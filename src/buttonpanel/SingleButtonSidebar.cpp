@@ -116,6 +116,7 @@ QWidget* ButtonInspectorSidebar::buildControls()
 
     m_type = new QComboBox(content);
     m_type->setObjectName(QStringLiteral("inspectorTypePicker"));
+    m_type->setAccessibleName(localizedAppString(QStringLiteral("marking.tipo")));
     const std::pair<const char*, ButtonType> types[] = {
         {"marking.categoria", ButtonType::category},
         {"marking.descriptor", ButtonType::descriptor},

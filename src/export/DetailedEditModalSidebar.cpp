@@ -390,6 +390,7 @@ void addSelectionSection(QWidget* panel, QVBoxLayout* layout, DetailedEditModalM
         layout->addWidget(caption(QStringLiteral("editor.fuente"), panel));
         auto* fonts = new QComboBox(panel);
         fonts->setObjectName(QStringLiteral("detailedEditFontPicker"));
+        fonts->setAccessibleName(localizedAppString(QStringLiteral("editor.fuente")));
         fonts->addItems(kFonts);
         QObject::connect(fonts, &QComboBox::textActivated, panel,
                          [&model, freezeId, objectId](const QString& name) {

@@ -106,6 +106,7 @@ void FreezeFrameObjectInspector::buildTextRows(const FreezeFrameObject&)
     addRowLabel(localizedAppString(QStringLiteral("editor.fuente")));
     m_font = new QComboBox(this);
     m_font->setObjectName(QStringLiteral("inspectorFont"));
+    m_font->setAccessibleName(localizedAppString(QStringLiteral("editor.fuente")));
     m_font->addItems(freezeFrameEditorFontNames());
     connect(m_font, &QComboBox::activated, this, [this](int index) {
         m_model.updateFontName(m_id, freezeFrameEditorFontNames().value(index));

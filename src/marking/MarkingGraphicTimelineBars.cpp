@@ -154,6 +154,8 @@ QWidget* MarkingGraphicTimelinePanel::makeFilterBar()
     row->addWidget(makeStyledLabel(localizedAppString(QStringLiteral("marking.filtros")), title,
                                    uiColor(UiColor::secondary), false, content));
     const auto labelled = [&](const QString& key, QComboBox* combo) {
+        // Its list, read when it opens, takes its name.
+        combo->setAccessibleName(localizedAppString(key));
         row->addWidget(makeStyledLabel(localizedAppString(key), uiFont(UiTextStyle::caption),
                                        uiColor(UiColor::secondary), false, content));
         row->addWidget(combo);

@@ -19,8 +19,9 @@
 
 // --- Thumbnails ---------------------------------------------------------------------------------
 
-PlayDiagramThumbnailStyle PlaybookOutlineThumbnails::styleOf(const PlaybookDocument& displayDocument,
-                                                             const PlaybookDocument& organised)
+PlayDiagramThumbnailStyle
+PlaybookOutlineThumbnails::styleOf(const PlaybookDocument& displayDocument,
+                                   const PlaybookDocument& organised)
 {
     PlayDiagramThumbnailStyle style;
     style.courtStyle = displayDocument.courtStyle;
@@ -86,19 +87,33 @@ namespace {
 
 using RowKind = PlaybookOutlineSectionTree::RowKind;
 
-RowKind kindOf(const QTreeWidgetItem* item)
+RowKind kindOf(const QStandardItem* item)
 {
-    return RowKind(item->data(0, PlaybookOutlineSectionTree::kindRole).toInt());
+    return RowKind(item->data(PlaybookOutlineSectionTree::kindRole).toInt());
 }
 
-int sectionOf(const QTreeWidgetItem* item)
+int sectionOf(const QStandardItem* item)
 {
-    return item->data(0, PlaybookOutlineSectionTree::sectionRole).toInt();
+    return item->data(PlaybookOutlineSectionTree::sectionRole).toInt();
 }
 
-int referenceOf(const QTreeWidgetItem* item)
+int referenceOf(const QStandardItem* item)
 {
-    return item->data(0, PlaybookOutlineSectionTree::referenceRole).toInt();
+    return item->data(PlaybookOutlineSectionTree::referenceRole).toInt();
+}
+
+// A row of the outline: its first item, then the cells of the count and of the options, which
+// take the row's flags and hold no rows of their own.
+QList<QStandardItem*> outlineRow(QStandardItem* first, Qt::ItemFlags flags)
+{
+    first->setFlags(flags);
+    QList<QStandardItem*> row{first};
+    for (int column = 1; column < 3; ++column) {
+        auto* cell = new QStandardItem();
+        cell->setFlags(flags);
+        row.append(cell);
+    }
+    return row;
 }
 
 // Reference rows begin with their drag handle, in the caption's size and the tertiary colour;
@@ -158,12 +173,13 @@ QRect PlaybookOutlineSectionTree::dragHandleRect(const QRect& rowRect)
 PlaybookOutlineSectionTree::PlaybookOutlineSectionTree(PlaybookOutlineEditor& editor,
                                                        PlaybookOutlineThumbnails& thumbnails,
                                                        QWidget* parent)
-    : QTreeWidget(parent), m_editor(editor), m_thumbnails(thumbnails)
+    : QTreeView(parent), m_editor(editor), m_thumbnails(thumbnails),
+      m_rows(new QStandardItemModel(0, 3, this))
 {
     setObjectName(QStringLiteral("organizeSectionList"));
     setAccessibleName(localizedAppString(QStringLiteral("diagram.secciones")));
     setItemDelegate(new PlaybookOutlineHandleDelegate(this));
-    setColumnCount(3);
+    setModel(m_rows);
     setHeaderHidden(true);
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(0, QHeaderView::Stretch);
@@ -174,6 +190,7 @@ PlaybookOutlineSectionTree::PlaybookOutlineSectionTree(PlaybookOutlineEditor& ed
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
     setDragEnabled(true);
     setAcceptDrops(true);
     setDropIndicatorShown(true);
@@ -182,8 +199,9 @@ PlaybookOutlineSectionTree::PlaybookOutlineSectionTree(PlaybookOutlineEditor& ed
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
             &PlaybookOutlineSectionTree::showContextMenu);
-    connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
-        if (kindOf(item) != RowKind::section)
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& clicked) {
+        const QStandardItem* item = m_rows->itemFromIndex(clicked.siblingAtColumn(0));
+        if (!item || kindOf(item) != RowKind::section)
             return;
         const int index = sectionOf(item);
         if (index < m_chapter.sections.size())
@@ -207,10 +225,17 @@ bool sameRows(const PlaybookExportChapter& shown, const PlaybookExportChapter& n
     return true;
 }
 
-void setForegroundOrDefault(QTreeWidgetItem* item, int column, std::optional<UiColor> color)
+// Sets what differs only: a row filled again in place tells no change it did not have.
+void setDataWhereItDiffers(QStandardItem* item, const QVariant& value, int role)
 {
-    item->setData(column, Qt::ForegroundRole,
-                  color ? QVariant(QBrush(uiColor(*color))) : QVariant());
+    if (item->data(role) != value)
+        item->setData(value, role);
+}
+
+void setForegroundOrDefault(QStandardItem* item, std::optional<UiColor> color)
+{
+    setDataWhereItDiffers(item, color ? QVariant(QBrush(uiColor(*color))) : QVariant(),
+                          Qt::ForegroundRole);
 }
 
 } // namespace
@@ -218,8 +243,8 @@ void setForegroundOrDefault(QTreeWidgetItem* item, int column, std::optional<UiC
 void PlaybookOutlineSectionTree::showChapter(const PlaybookExportChapter& chapter,
                                              const PlaybookDocument& document)
 {
-    const bool inPlace = m_shown && topLevelItemCount() == chapter.sections.size() &&
-                         sameRows(m_chapter, chapter);
+    const bool inPlace =
+        m_shown && m_rows->rowCount() == chapter.sections.size() && sameRows(m_chapter, chapter);
     m_chapter = chapter;
     m_document = document;
     m_shown = true;
@@ -227,27 +252,31 @@ void PlaybookOutlineSectionTree::showChapter(const PlaybookExportChapter& chapte
     if (inPlace) {
         // An edit that keeps the rows changes only the texts and icons that differ.
         for (int index = 0; index < chapter.sections.size(); ++index)
-            fillSectionRows(topLevelItem(index), chapter.sections[index]);
+            fillSectionRows(m_rows->item(index), chapter.sections[index]);
         return;
     }
-    clear();
+    m_rows->removeRows(0, m_rows->rowCount());
     for (int index = 0; index < chapter.sections.size(); ++index)
         addSectionRows(index, chapter.sections[index]);
-    expandAll();
+    // The sections open; their rows hold nothing to open.
+    for (int index = 0; index < m_rows->rowCount(); ++index)
+        expand(m_rows->index(index, 0));
 }
 
 void PlaybookOutlineSectionTree::addSectionRows(int index, const PlaybookExportSection& section)
 {
-    auto* header = new QTreeWidgetItem(this);
-    header->setData(0, kindRole, int(RowKind::section));
-    header->setData(0, sectionRole, index);
+    auto* header = new QStandardItem();
+    header->setData(int(RowKind::section), kindRole);
+    header->setData(index, sectionRole);
     // Selectable, as the view drags only selected rows.
-    header->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled |
-                     Qt::ItemIsDropEnabled);
+    const QList<QStandardItem*> headerRow =
+        outlineRow(header, Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled |
+                               Qt::ItemIsDropEnabled);
+    m_rows->appendRow(headerRow);
     QFont font = uiFont(UiTextStyle::headline);
     font.setBold(true);
-    header->setFont(0, font);
-    header->setForeground(1, uiColor(UiColor::secondary));
+    header->setFont(font);
+    headerRow[1]->setForeground(uiColor(UiColor::secondary));
     auto* options = new QToolButton(this);
     options->setObjectName(QStringLiteral("organizeSectionOptions"));
     options->setIcon(uiSymbolIcon(QStringLiteral("ellipsis.circle")));
@@ -262,32 +291,31 @@ void PlaybookOutlineSectionTree::addSectionRows(int index, const PlaybookExportS
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->popup(options->mapToGlobal(QPoint(0, options->height())));
     });
-    setItemWidget(header, 2, options);
+    setIndexWidget(headerRow[2]->index(), options);
 
     const QString dragHelp = localizedAppString(QStringLiteral("diagram.arrastra.para.reordenar"));
     if (section.references.isEmpty()) {
-        auto* note = new QTreeWidgetItem(header);
-        note->setData(0, kindRole, int(RowKind::emptyNote));
-        note->setData(0, sectionRole, index);
-        note->setFlags(Qt::ItemIsEnabled | Qt::ItemIsDropEnabled);
-        note->setText(0, localizedAppString(
-                             QStringLiteral("diagram.sin.jugadas.usa.anadir.aqui.o.arrastra.desde.otr")));
-        note->setFont(0, uiFont(UiTextStyle::caption));
-        note->setForeground(0, uiColor(UiColor::secondary));
+        auto* note = new QStandardItem(localizedAppString(
+            QStringLiteral("diagram.sin.jugadas.usa.anadir.aqui.o.arrastra.desde.otr")));
+        note->setData(int(RowKind::emptyNote), kindRole);
+        note->setData(index, sectionRole);
+        note->setFont(uiFont(UiTextStyle::caption));
+        note->setForeground(uiColor(UiColor::secondary));
+        header->appendRow(outlineRow(note, Qt::ItemIsEnabled | Qt::ItemIsDropEnabled));
     }
     for (int position = 0; position < section.references.size(); ++position) {
-        auto* row = new QTreeWidgetItem(header);
-        row->setData(0, kindRole, int(RowKind::reference));
-        row->setData(0, sectionRole, index);
-        row->setData(0, referenceRole, position);
-        row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled |
-                      Qt::ItemIsDropEnabled);
-        row->setToolTip(0, dragHelp);
+        auto* row = new QStandardItem();
+        row->setData(int(RowKind::reference), kindRole);
+        row->setData(index, sectionRole);
+        row->setData(position, referenceRole);
+        row->setToolTip(dragHelp);
+        header->appendRow(outlineRow(row, Qt::ItemIsEnabled | Qt::ItemIsSelectable |
+                                              Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled));
     }
-    auto* addHere = new QTreeWidgetItem(header);
-    addHere->setData(0, kindRole, int(RowKind::addHere));
-    addHere->setData(0, sectionRole, index);
-    addHere->setFlags(Qt::ItemIsEnabled | Qt::ItemIsDropEnabled);
+    auto* addHere = new QStandardItem();
+    addHere->setData(int(RowKind::addHere), kindRole);
+    addHere->setData(index, sectionRole);
+    header->appendRow(outlineRow(addHere, Qt::ItemIsEnabled | Qt::ItemIsDropEnabled));
     auto* button = new QToolButton(this);
     button->setObjectName(QStringLiteral("organizeAddHere"));
     button->setText(localizedAppString(QStringLiteral("diagram.anadir.aqui")));
@@ -298,51 +326,54 @@ void PlaybookOutlineSectionTree::addSectionRows(int index, const PlaybookExportS
     const QUuid sectionId = section.id;
     connect(button, &QToolButton::clicked, this,
             [this, chapterId, sectionId] { m_editor.addPlaysHere(chapterId, sectionId); });
-    setItemWidget(addHere, 0, button);
+    setIndexWidget(addHere->index(), button);
     fillSectionRows(header, section);
 }
 
-void PlaybookOutlineSectionTree::fillSectionRows(QTreeWidgetItem* header,
+void PlaybookOutlineSectionTree::fillSectionRows(QStandardItem* header,
                                                  const PlaybookExportSection& section)
 {
-    header->setText(0, section.name);
+    setDataWhereItDiffers(header, section.name, Qt::DisplayRole);
     const auto& target = m_editor.insertionTarget();
     const bool targeted =
         target && target->chapterId == m_chapter.id && target->sectionId == section.id;
-    setForegroundOrDefault(header, 0, targeted ? std::optional(UiColor::accent) : std::nullopt);
-    header->setText(1, QLocale().toString(section.references.size()));
+    setForegroundOrDefault(header, targeted ? std::optional(UiColor::accent) : std::nullopt);
+    QStandardItem* count = m_rows->item(header->row(), 1);
+    setDataWhereItDiffers(count, QLocale().toString(section.references.size()), Qt::DisplayRole);
 
     const int first = section.references.isEmpty() ? 1 : 0;
     const PlayDiagramThumbnailStyle style =
         PlaybookOutlineThumbnails::styleOf(m_document, m_document);
     for (int position = 0; position < section.references.size(); ++position) {
-        QTreeWidgetItem* row = header->child(first + position);
-        const std::optional<Play> play =
-            m_editor.resolvePlay(section.references[position].playId);
+        QStandardItem* row = header->child(first + position);
+        const std::optional<Play> play = m_editor.resolvePlay(section.references[position].playId);
         QIcon icon;
         if (!play) {
-            row->setText(0, localizedAppString(QStringLiteral("diagram.jugada.eliminada")));
-            setForegroundOrDefault(row, 0, UiColor::secondary);
+            setDataWhereItDiffers(row,
+                                  localizedAppString(QStringLiteral("diagram.jugada.eliminada")),
+                                  Qt::DisplayRole);
+            setForegroundOrDefault(row, UiColor::secondary);
         } else {
-            row->setText(0, play->name + u'\n' +
-                                localizedAppFormat(QStringLiteral("diagram.n.cuadros.fmt"),
-                                                   {qint64(play->steps.size())}));
-            setForegroundOrDefault(row, 0, std::nullopt);
+            setDataWhereItDiffers(row,
+                                  play->name + u'\n' +
+                                      localizedAppFormat(QStringLiteral("diagram.n.cuadros.fmt"),
+                                                         {qint64(play->steps.size())}),
+                                  Qt::DisplayRole);
+            setForegroundOrDefault(row, std::nullopt);
             if (m_editor.showThumbnails() && !play->steps.isEmpty())
                 icon = m_thumbnails.icon(*play, style, 0.28);
         }
         // The same drawing keeps its key: the row is left alone.
-        if (row->icon(0).cacheKey() != icon.cacheKey())
-            row->setIcon(0, icon);
+        if (row->icon().cacheKey() != icon.cacheKey())
+            row->setIcon(icon);
     }
-    QTreeWidgetItem* addHere = header->child(header->childCount() - 1);
-    if (auto* button = itemWidget(addHere, 0))
+    const QStandardItem* addHere = header->child(header->rowCount() - 1);
+    if (QWidget* button = indexWidget(addHere->index()))
         button->setEnabled(m_canAddPlays);
 }
 
 std::optional<PlaybookOutlineMoveRequest>
-PlaybookOutlineSectionTree::moveRequestFor(const QTreeWidgetItem* source,
-                                           const QTreeWidgetItem* target,
+PlaybookOutlineSectionTree::moveRequestFor(const QStandardItem* source, const QStandardItem* target,
                                            DropPlace place, int sectionCount)
 {
     if (!source)
@@ -369,11 +400,10 @@ PlaybookOutlineSectionTree::moveRequestFor(const QTreeWidgetItem* source,
         request.destinationOffset = 0;
         break;
     case RowKind::reference:
-        request.destinationOffset =
-            referenceOf(target) + (place == DropPlace::below ? 1 : 0);
+        request.destinationOffset = referenceOf(target) + (place == DropPlace::below ? 1 : 0);
         break;
     case RowKind::addHere:
-        request.destinationOffset = target->parent() ? target->parent()->childCount() : 0;
+        request.destinationOffset = target->parent() ? target->parent()->rowCount() : 0;
         break;
     case RowKind::emptyNote:
         return std::nullopt;
@@ -397,7 +427,7 @@ void PlaybookOutlineSectionTree::applyMove(const PlaybookOutlineMoveRequest& req
 void PlaybookOutlineSectionTree::dropEvent(QDropEvent* event)
 {
     // The rows are rebuilt from the document; Qt must not move them.
-    const QTreeWidgetItem* target = itemAt(event->position().toPoint());
+    const QStandardItem* target = rowAt(event->position().toPoint());
     DropPlace place = DropPlace::on;
     switch (dropIndicatorPosition()) {
     case QAbstractItemView::AboveItem:
@@ -412,14 +442,15 @@ void PlaybookOutlineSectionTree::dropEvent(QDropEvent* event)
     case QAbstractItemView::OnItem:
         break;
     }
-    const auto request =
-        moveRequestFor(selectedItems().value(0, currentItem()), target, place,
-                       int(m_chapter.sections.size()));
+    const QModelIndexList selected = selectionModel()->selectedRows();
+    const QStandardItem* source =
+        m_rows->itemFromIndex(selected.value(0, currentIndex().siblingAtColumn(0)));
+    const auto request = moveRequestFor(source, target, place, int(m_chapter.sections.size()));
     event->setDropAction(Qt::IgnoreAction);
     event->accept();
     if (request)
-        QMetaObject::invokeMethod(this, [this, move = *request] { applyMove(move); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, move = *request] { applyMove(move); }, Qt::QueuedConnection);
 }
 
 QMenu* PlaybookOutlineSectionTree::makeSectionMenu(int sectionIndex, QWidget* parent)
@@ -429,12 +460,14 @@ QMenu* PlaybookOutlineSectionTree::makeSectionMenu(int sectionIndex, QWidget* pa
         return menu;
     const QUuid chapterId = m_chapter.id;
     const PlaybookExportSection section = m_chapter.sections[sectionIndex];
-    menu->addAction(localizedAppString(QStringLiteral("diagram.renombrar")), this,
-                    [this, chapterId, section] { m_editor.presentRenameSection(chapterId, section); });
+    menu->addAction(
+        localizedAppString(QStringLiteral("diagram.renombrar")), this,
+        [this, chapterId, section] { m_editor.presentRenameSection(chapterId, section); });
     menu->addAction(localizedAppString(QStringLiteral("diagram.anadir.jugadas.aqui")), this,
                     [this, chapterId, id = section.id] { m_editor.addPlaysHere(chapterId, id); });
     menu->addSeparator();
-    QAction* remove = menu->addAction(localizedAppString(QStringLiteral("diagram.eliminar.seccion")));
+    QAction* remove =
+        menu->addAction(localizedAppString(QStringLiteral("diagram.eliminar.seccion")));
     remove->setObjectName(QStringLiteral("organizeDeleteSection"));
     connect(remove, &QAction::triggered, this, [this, chapterId, section] {
         confirmOutlineDeletion(
@@ -466,16 +499,22 @@ QMenu* PlaybookOutlineSectionTree::makeReferenceMenu(int sectionIndex, int refer
             action->setIcon(uiSymbolIcon(QStringLiteral("checkmark")));
     }
     menu->addSeparator();
-    QAction* remove = menu->addAction(localizedAppString(QStringLiteral("diagram.quitar.del.bloque")));
-    connect(remove, &QAction::triggered, this, [=, this] {
-        m_editor.removeReferenceFromBlock(chapterId, holder.id, reference);
-    });
+    QAction* remove =
+        menu->addAction(localizedAppString(QStringLiteral("diagram.quitar.del.bloque")));
+    connect(remove, &QAction::triggered, this,
+            [=, this] { m_editor.removeReferenceFromBlock(chapterId, holder.id, reference); });
     return menu;
+}
+
+QStandardItem* PlaybookOutlineSectionTree::rowAt(const QPoint& position) const
+{
+    const QModelIndex at = indexAt(position);
+    return at.isValid() ? m_rows->itemFromIndex(at.siblingAtColumn(0)) : nullptr;
 }
 
 void PlaybookOutlineSectionTree::showContextMenu(const QPoint& position)
 {
-    const QTreeWidgetItem* item = itemAt(position);
+    const QStandardItem* item = rowAt(position);
     if (!item)
         return;
     QMenu* menu = nullptr;

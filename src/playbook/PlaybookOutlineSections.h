@@ -6,7 +6,8 @@
 #include <QAbstractItemView>
 #include <QHash>
 #include <QIcon>
-#include <QTreeWidget>
+#include <QStandardItemModel>
+#include <QTreeView>
 
 #include <functional>
 #include <optional>
@@ -55,8 +56,10 @@ struct PlaybookOutlineMoveRequest {
 // The sections of the selected block with their references. Sections reorder by dragging among
 // sections and references within their section; drops elsewhere move nothing. The tree never
 // moves rows itself: it asks the editor and is filled again from the document, in place while
-// the sections and their reference counts stay.
-class PlaybookOutlineSectionTree final : public QTreeWidget {
+// the sections and their reference counts stay. A row's first item holds its kind and its
+// references; the section's count and options are further cells of its row, which hold none (a
+// screen reader reads a row of the outline as one item, expanded only where it has references).
+class PlaybookOutlineSectionTree final : public QTreeView {
     Q_OBJECT
 public:
     enum class RowKind { section = 1, reference, emptyNote, addHere };
@@ -76,12 +79,14 @@ public:
     void showChapter(const PlaybookExportChapter& chapter, const PlaybookDocument& document);
 
     // The move a drop of `source` on `target` (none: the empty area) asks for, if any.
-    static std::optional<PlaybookOutlineMoveRequest>
-    moveRequestFor(const QTreeWidgetItem* source, const QTreeWidgetItem* target,
-                   DropPlace place, int sectionCount);
+    static std::optional<PlaybookOutlineMoveRequest> moveRequestFor(const QStandardItem* source,
+                                                                    const QStandardItem* target,
+                                                                    DropPlace place,
+                                                                    int sectionCount);
     void applyMove(const PlaybookOutlineMoveRequest& request);
 
-    QTreeWidgetItem* sectionItem(int index) const { return topLevelItem(index); }
+    // The first item of a section's row; its children are the rows under it.
+    QStandardItem* sectionItem(int index) const { return m_rows->item(index); }
     QMenu* makeSectionMenu(int sectionIndex, QWidget* parent);
     QMenu* makeReferenceMenu(int sectionIndex, int referenceIndex, QWidget* parent);
 
@@ -91,11 +96,14 @@ protected:
 private:
     void addSectionRows(int index, const PlaybookExportSection& section);
     // The texts, colours and icons of a section's rows, set where they differ.
-    void fillSectionRows(QTreeWidgetItem* header, const PlaybookExportSection& section);
+    void fillSectionRows(QStandardItem* header, const PlaybookExportSection& section);
     void showContextMenu(const QPoint& position);
+    // The first item of the row at that place of the viewport, if any.
+    QStandardItem* rowAt(const QPoint& position) const;
 
     PlaybookOutlineEditor& m_editor;
     PlaybookOutlineThumbnails& m_thumbnails;
+    QStandardItemModel* m_rows;
     PlaybookExportChapter m_chapter;
     PlaybookDocument m_document;
     bool m_shown = false;

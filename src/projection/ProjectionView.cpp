@@ -129,6 +129,7 @@ QWidget* ProjectionView::makePicker()
                                    false, pane));
     m_productions = new QComboBox(pane);
     m_productions->setObjectName(QStringLiteral("projectionProductionPicker"));
+    m_productions->setAccessibleName(localizedAppString(QStringLiteral("production.produccion")));
     m_productions->setMaximumWidth(280);
     connect(m_productions, &QComboBox::activated, this, [this](int index) {
         if (!m_refreshing)

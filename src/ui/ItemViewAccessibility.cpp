@@ -2,8 +2,18 @@
 
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QComboBox>
 
 namespace {
+
+// The combo box whose popup list the view is, if it is one.
+const QComboBox* comboBoxOfItsList(const QObject* view)
+{
+    const QObject* container = view ? view->parent() : nullptr;
+    if (!container || !container->inherits("QComboBoxPrivateContainer"))
+        return nullptr;
+    return qobject_cast<const QComboBox*>(container->parent());
+}
 
 // The answer for a row and column without a cell. It is never anyone's child and never given a
 // path: the adaptor only reads it.
@@ -76,17 +86,29 @@ public:
     QAccessibleInterface* parent() const override { return m_qts->parent(); }
     QAccessibleInterface* child(int index) const override { return m_qts->child(index); }
     int childCount() const override { return m_qts->childCount(); }
-    // Qt's reads the child's parent and takes it for one of its cells.
+    // Qt's reads the child's parent and takes it for one of its cells. Its cells and headers are
+    // no objects; a widget whose parent is the view (its viewport, a scroll bar's holder) is none
+    // of its children, which Qt's would say on the terminal each time a screen reader walks up
+    // from a cell's widget or a scroll bar.
     int indexOfChild(const QAccessibleInterface* child) const override
     {
-        if (!child || child == &m_noCell)
+        if (!child || child == &m_noCell || child->object())
             return -1;
         const QAccessibleInterface* parent = child->parent();
         if (!parent || !parent->object() || parent->object() != object())
             return -1;
         return m_qts->indexOfChild(child);
     }
-    QString text(QAccessible::Text t) const override { return m_qts->text(t); }
+    QString text(QAccessible::Text t) const override
+    {
+        const QString own = m_qts->text(t);
+        if (t != QAccessible::Name || !own.isEmpty())
+            return own;
+        // A combo box's list is read when it opens, by the name the combo box was given (the
+        // combo box itself reads as the entry it shows, with its label).
+        const QComboBox* combo = comboBoxOfItsList(object());
+        return combo ? combo->accessibleName() : own;
+    }
     void setText(QAccessible::Text t, const QString& text) override { m_qts->setText(t, text); }
     QRect rect() const override { return m_qts->rect(); }
     QAccessible::Role role() const override { return m_qts->role(); }

@@ -90,6 +90,7 @@ QString accessibleName(const QVariantList& reply)
 
 AccessibilityBus::~AccessibilityBus()
 {
+    m_eventMonitor.reset();
     if (!m_accessibilityName.isEmpty())
         QDBusConnection::disconnectFromBus(m_accessibilityName);
     if (!m_sessionName.isEmpty())
@@ -425,6 +426,159 @@ bool AccessibilityBus::watchFocus()
     m_focusMonitor->setOutputHandler([this](const QByteArray& chunk) { m_focusSignals += chunk; });
     // It says so once it is connected and watching.
     return QTest::qWaitFor([this] { return !m_focusSignals.isEmpty(); }, 10000);
+}
+
+bool AccessibilityBus::watchEvents()
+{
+    const QString monitor = QStandardPaths::findExecutable(QStringLiteral("dbus-monitor"));
+    if (monitor.isEmpty() || m_accessibilityAddress.isEmpty() ||
+        !listenTo(QStringLiteral("object:state-changed:")) || !listenTo(QStringLiteral("focus:")))
+        return false;
+    m_eventMonitor = startTiedToTest(
+        monitor,
+        {QStringLiteral("--address"), m_accessibilityAddress,
+         QStringLiteral(
+             "type='signal',interface='org.a11y.atspi.Event.Object',member='StateChanged'"),
+         QStringLiteral("type='signal',interface='org.a11y.atspi.Event.Focus'")},
+        {}, RunningProgram::Piped::output);
+    m_eventSignals.clear();
+    m_eventsRead = 0;
+    m_namedByEvents.clear();
+    m_eventMonitor->setOutputHandler([this](const QByteArray& chunk) { m_eventSignals += chunk; });
+    // It says so once it is connected and watching.
+    return QTest::qWaitFor([this] { return !m_eventSignals.isEmpty(); }, 10000);
+}
+
+QList<std::pair<QString, QString>> AccessibilityBus::namedByEvents()
+{
+    QList<std::pair<QString, QString>> named;
+    if (!m_eventMonitor)
+        return named;
+    m_eventMonitor->takeOutput();
+    const qsizetype end = m_eventSignals.lastIndexOf('\n') + 1;
+    const QByteArray fresh = m_eventSignals.mid(m_eventsRead, end - m_eventsRead);
+    m_eventsRead = std::max(m_eventsRead, end);
+    for (const QByteArray& line : fresh.split('\n')) {
+        const qsizetype sender = line.indexOf(" sender=");
+        const qsizetype at = line.indexOf(" path=");
+        if (!line.startsWith("signal ") || sender < 0 || at < 0)
+            continue;
+        const qsizetype senderEnd = line.indexOf(' ', sender + 8);
+        const qsizetype end = line.indexOf(';', at);
+        const QString service = QString::fromUtf8(line.mid(sender + 8, senderEnd - sender - 8));
+        const QString path = QString::fromUtf8(line.mid(at + 6, end < 0 ? -1 : end - at - 6));
+        if (!m_namedByEvents.contains(service + path)) {
+            m_namedByEvents.insert(service + path);
+            named.append({service, path});
+        }
+    }
+    return named;
+}
+
+AccessibilityBus::Reading AccessibilityBus::readAsOrcaDoes(const QString& service,
+                                                           const QString& path)
+{
+    QDBusConnection bus = QDBusConnection(m_accessibilityName);
+    const QString properties = QStringLiteral("org.freedesktop.DBus.Properties");
+    const QString table = QStringLiteral("org.a11y.atspi.Table");
+    const auto ask = [&](const QString& objectPath, const QString& interface, const QString& method,
+                         const QVariantList& arguments = {}) {
+        return call(bus, service, objectPath, interface, method, arguments);
+    };
+    const auto property = [&](const QString& objectPath, const QString& interface,
+                              const char* name) {
+        const QVariantList reply = ask(objectPath, properties, QStringLiteral("Get"),
+                                       {interface, QString::fromLatin1(name)});
+        return reply.isEmpty() ? QVariant() : qdbus_cast<QDBusVariant>(reply.first()).variant();
+    };
+    const auto parentOf = [&](const QString& objectPath) {
+        const QVariant parent = property(objectPath, kAccessible, "Parent");
+        if (!parent.isValid())
+            return std::pair<QString, QString>();
+        QString parentService;
+        QDBusObjectPath parentPath;
+        const QDBusArgument reference = parent.value<QDBusArgument>();
+        reference.beginStructure();
+        reference >> parentService >> parentPath;
+        reference.endStructure();
+        return std::pair<QString, QString>(parentService, parentPath.path());
+    };
+    const auto integer = [](const QVariantList& reply) {
+        return reply.isEmpty() ? -1 : reply.first().toInt();
+    };
+
+    Reading reading;
+    reading.service = service;
+    reading.path = path;
+    const QVariantList interfaces = ask(path, kAccessible, QStringLiteral("GetInterfaces"));
+    ask(path, kAccessible, QStringLiteral("GetAttributes"));
+    reading.name = property(path, kAccessible, "Name").toString();
+    property(path, kAccessible, "Description");
+    ask(path, kAccessible, QStringLiteral("GetRole"));
+    const QVariantList role = ask(path, kAccessible, QStringLiteral("GetRoleName"));
+    reading.role = role.isEmpty() ? QString() : role.first().toString();
+    // Up to the application, each ancestor's place in its own parent.
+    reading.indexInParent = integer(ask(path, kAccessible, QStringLiteral("GetIndexInParent")));
+    std::pair<QString, QString> parent = parentOf(path);
+    if (parent.second != QLatin1String(kRootPath) && !parent.second.isEmpty() &&
+        parent.second != QLatin1String(kNullPath)) {
+        const QVariantList parentRole =
+            call(bus, parent.first, parent.second, kAccessible, QStringLiteral("GetRoleName"));
+        reading.parentRole = parentRole.isEmpty() ? QString() : parentRole.first().toString();
+    }
+    for (int depth = 0;
+         depth < kDeepest && parent.first == service && !parent.second.isEmpty() &&
+         parent.second != QLatin1String(kRootPath) && parent.second != QLatin1String(kNullPath);
+         ++depth) {
+        ask(parent.second, kAccessible, QStringLiteral("GetIndexInParent"));
+        parent = parentOf(parent.second);
+    }
+    const QVariantList state = ask(path, kAccessible, QStringLiteral("GetState"));
+    if (!state.isEmpty())
+        reading.states = qdbus_cast<QList<uint>>(state.first());
+    ask(path, kAccessible, QStringLiteral("GetRelationSet"));
+    const QStringList listed =
+        interfaces.isEmpty() ? QStringList() : interfaces.first().toStringList();
+    if (listed.contains(QStringLiteral("org.a11y.atspi.Action"))) {
+        if (property(path, QStringLiteral("org.a11y.atspi.Action"), "NActions").toInt() > 0)
+            ask(path, QStringLiteral("org.a11y.atspi.Action"), QStringLiteral("GetName"),
+                {QVariant::fromValue(0)});
+    }
+    ask(path, kAccessible, QStringLiteral("GetAttributes"));
+
+    // A cell: its place in its table, and its row read whole.
+    const std::pair<QString, QString> holder = parentOf(path);
+    const bool cell = reading.role == QLatin1String("cell") ||
+                      reading.role == QLatin1String("tree item") ||
+                      reading.role == QLatin1String("list item");
+    if (!cell || holder.second.isEmpty() || holder.first != service)
+        return reading;
+    const QVariantList holderInterfaces =
+        ask(holder.second, kAccessible, QStringLiteral("GetInterfaces"));
+    if (holderInterfaces.isEmpty() || !holderInterfaces.first().toStringList().contains(table))
+        return reading;
+    const QVariant index = QVariant::fromValue(reading.indexInParent);
+    const int row = integer(ask(holder.second, table, QStringLiteral("GetRowAtIndex"), {index}));
+    const int column =
+        integer(ask(holder.second, table, QStringLiteral("GetColumnAtIndex"), {index}));
+    reading.row = row;
+    property(holder.second, table, "NRows");
+    const int columns = property(holder.second, table, "NColumns").toInt();
+    if (row < 0 || column < 0)
+        return reading;
+    for (int other = 0; other < columns; ++other) {
+        const auto [cellService, cellPath] =
+            accessibleReference(ask(holder.second, table, QStringLiteral("GetAccessibleAt"),
+                                    {QVariant::fromValue(row), QVariant::fromValue(other)}));
+        if (!cellPath.isEmpty() && cellPath != QLatin1String(kNullPath))
+            call(bus, cellService, cellPath, kAccessible, QStringLiteral("GetState"));
+    }
+    const QVariantList at{QVariant::fromValue(row), QVariant::fromValue(column)};
+    ask(holder.second, table, QStringLiteral("GetRowExtentAt"), at);
+    ask(holder.second, table, QStringLiteral("GetColumnExtentAt"), at);
+    ask(holder.second, table, QStringLiteral("GetColumnHeader"), {QVariant::fromValue(column)});
+    ask(holder.second, table, QStringLiteral("GetRowHeader"), {QVariant::fromValue(row)});
+    return reading;
 }
 
 QStringList AccessibilityBus::focused()

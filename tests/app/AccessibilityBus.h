@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QProcessEnvironment>
 #include <QRect>
+#include <QSet>
 #include <QString>
 // Qt D-Bus comes with the application's own libraries, its headers by their module folder.
 #include <QtDBus/QDBusConnection>
@@ -89,6 +90,37 @@ public:
     bool watchFocus();
     // The paths of the objects the program said took the focus since the watch began, in order.
     QStringList focused();
+    // Starts keeping, as a screen reader that listens to them, the objects the program says
+    // changed a state (shown, hidden, focused, selected…) or took the focus; false when they
+    // cannot be watched.
+    bool watchEvents();
+    // The objects the program's events named since the last call, each once, in the order they
+    // were first named.
+    QList<std::pair<QString, QString>> namedByEvents();
+
+    // What a screen reader read of an object, as Orca 43 reads one that an event names.
+    struct Reading {
+        QString service;
+        QString path;
+        QString role;
+        QString name;
+        QString parentRole; // "" at the top
+        int indexInParent = -1;
+        QList<uint> states;
+        int row = -1; // of a cell, in its table
+        bool has(int state) const
+        {
+            return states.size() > state / 32 && (states.at(state / 32) & (1u << (state % 32)));
+        }
+    };
+    // Asks about the object what Orca asks of one an event names, in its order: its interfaces,
+    // attributes, name, description, role and parent, its place in its parent and that of each
+    // of its ancestors up to the application, its state, relations, actions and attributes; of a
+    // cell, also its row and column in its table, the table's size, every cell of its row with
+    // their states, its extents and its row's and column's headers. Every question must be
+    // answered, whether or not the object is still there.
+    Reading readAsOrcaDoes(const QString& service, const QString& path);
+
     // The process of the registry, which hands the keys pressed to the screen readers that
     // listen to them; 0 when it cannot be told.
     qint64 registryProcessId();
@@ -120,6 +152,10 @@ private:
     std::unique_ptr<RunningProgram> m_daemon;
     std::unique_ptr<RunningProgram> m_focusMonitor;
     QByteArray m_focusSignals;
+    std::unique_ptr<RunningProgram> m_eventMonitor;
+    QByteArray m_eventSignals;
+    qsizetype m_eventsRead = 0;
+    QSet<QString> m_namedByEvents;
     QString m_sessionAddress;
     QString m_accessibilityAddress;
     QString m_sessionName;

@@ -40,11 +40,15 @@
 #include "storage/PersistenceManager.h"
 #include "support/ChildTestRun.h"
 #include "support/SettledFrames.h"
+#include "support/TestPlays.h"
 #include "support/TestVideos.h"
+#include "ui/ItemViewAccessibility.h"
+#include "ui/ScrollAreaAccessibility.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QPointer>
@@ -122,6 +126,12 @@ ControlsOnScreen controlsOnScreen()
             controls.all << control;
             if (isUnreadable(name, object))
                 controls.nameless << control;
+            // A combo box's list is read when it opens, and by its own name.
+            if (const auto* combo = qobject_cast<const QComboBox*>(object)) {
+                QAccessibleInterface* list = QAccessible::queryAccessibleInterface(combo->view());
+                if (!list || isUnreadable(list->text(QAccessible::Name), combo->view()))
+                    controls.nameless << control + QStringLiteral("'s list");
+            }
         }
         for (int i = 0; i < node->childCount(); ++i)
             walk(node->child(i), depth + 1);
@@ -167,14 +177,7 @@ protected:
         PersistenceManager& persistence = PersistenceManager::shared();
 
         PlaybookDocument library = persistence.defaultPlaybookLibrary();
-        Play play;
-        play.id = QUuid::createUuid();
-        play.name = QStringLiteral("Cuernos");
-        play.group = QStringLiteral("Ataque");
-        PlayStep step = PlayStep::makeEmpty();
-        step.players.append({QUuid::createUuid(), QStringLiteral("1"), 0.5, 0.6, true});
-        play.steps = {step, step};
-        play.createdAt = play.updatedAt = Date{1000.0};
+        const Play play = testPlay(QStringLiteral("Cuernos"));
         library.plays.append(play);
         ASSERT_TRUE(persistence.savePlaybook(library));
         PlaybookDocument playbook = PlaybookDocument::create(QStringLiteral("Rival"));
@@ -592,6 +595,9 @@ TEST_F(AccessibleNamesChild, TourOfEveryScreen)
                         "EveryControlOfEveryScreenAndSheetHasANameInTheInterfacesLanguage";
     UserDefaults::standard().setString(kLanguagePreferenceKey,
                                        qEnvironmentVariable(kLanguageVariable));
+    // The accessibles the program installs for its scroll areas and item views.
+    installScrollAreaAccessibility();
+    installItemViewAccessibility();
     {
         QuillmereApp app;
         tour(app);

@@ -19,6 +19,7 @@
 #include "support/RealDisplay.h"
 #include "support/SpawnedProgram.h"
 #include "support/TestEnvironment.h"
+#include "support/TestPlays.h"
 #include "support/TestVideos.h"
 #include "support/XTestInput.h"
 
@@ -95,6 +96,30 @@ public:
         QFile file(QDir(persistence.buttonLayoutFolder()).filePath("Ataque.bt"));
         if (file.open(QIODevice::WriteOnly))
             file.write(QByteArray::fromStdString(panel.toJson().dump()));
+    }
+
+    // A playbook «Rival» of one block: a section of two plays, one of none and one of one.
+    void addPlaybook()
+    {
+        UserDefaults defaults(m_path + "/.config/Quillmere/Quillmere.ini");
+        NotificationCenter notifications;
+        PersistenceManager persistence(dataRoot(), internalRoot(), defaults, notifications);
+        PlaybookDocument library = persistence.defaultPlaybookLibrary();
+        QList<PlaybookExportPlayReference> references;
+        for (const char* name : {"Cuernos", "Flex", "Zona"}) {
+            const Play play = testPlay(QString::fromUtf8(name));
+            library.plays.append(play);
+            references.append({QUuid::createUuid(), play.id});
+        }
+        ASSERT_TRUE(persistence.savePlaybook(library));
+        PlaybookDocument playbook = PlaybookDocument::create(QStringLiteral("Rival"));
+        PlaybookExportChapter block{
+            QUuid::createUuid(), QStringLiteral("Bloque 1"), std::nullopt, {}, {}};
+        block.sections = {{QUuid::createUuid(), QStringLiteral("Sección A"), references.mid(0, 2)},
+                          {QUuid::createUuid(), QStringLiteral("Sección B"), {}},
+                          {QUuid::createUuid(), QStringLiteral("Sección C"), references.mid(2)}};
+        playbook.exportOutline.chapters.append(block);
+        ASSERT_TRUE(persistence.savePlaybook(playbook));
     }
 
     // The analysis's video cut short, as a copy broken off leaves it: its index is lost.
@@ -309,8 +334,90 @@ protected:
         m_written = m_program->takeOutput();
     }
 
+    // The bus's states a tree item's reading tells.
+    static constexpr int kCollapsed = 5;
+    static constexpr int kExpandable = 9;
+    static constexpr int kExpanded = 10;
+
+    // Reads as Orca does every object of the program that its events named since the last time,
+    // and checks what came back: a widget of a list, table or tree is none of its cells, a cell
+    // has its place and its row.
+    void readWhatTheEventsNamed()
+    {
+        for (const auto& [service, path] : m_bus.namedByEvents()) {
+            if (service != m_service)
+                continue;
+            const AccessibilityBus::Reading reading = m_bus.readAsOrcaDoes(service, path);
+            ASSERT_TRUE(m_program->isRunning())
+                << "the program ended when a screen reader read " << path.toStdString();
+            m_read.append(reading);
+            const bool inAView = reading.parentRole == QLatin1String("table") ||
+                                 reading.parentRole == QLatin1String("tree") ||
+                                 reading.parentRole == QLatin1String("list");
+            const bool cell = reading.role == QLatin1String("cell") ||
+                              reading.role == QLatin1String("tree item") ||
+                              reading.role == QLatin1String("list item");
+            const std::string what = reading.role.toStdString() + " «" +
+                                     reading.name.toStdString() + "» in a " +
+                                     reading.parentRole.toStdString();
+            if (inAView && cell) {
+                EXPECT_GE(reading.indexInParent, 0) << what;
+                EXPECT_GE(reading.row, 0) << what;
+            } else if (inAView && !reading.role.endsWith(QStringLiteral("header"))) {
+                EXPECT_EQ(reading.indexInParent, -1) << what << " is none of its cells";
+            }
+        }
+    }
+
+    // What a screen reader had read, read again (a row gone meanwhile, or the screen).
+    void readAgainAllThatWasRead()
+    {
+        for (const AccessibilityBus::Reading& reading : QList(m_read))
+            m_bus.readAsOrcaDoes(reading.service, reading.path);
+        ASSERT_TRUE(m_program->isRunning()) << "the program ended when a screen reader read again";
+    }
+
+    // The name of the first cell on screen of the table of that name.
+    QString firstCellOf(const QString& table)
+    {
+        bool inTable = false;
+        for (const AccessibilityBus::Node& node : m_bus.showing(m_program->processId())) {
+            if (node.role == QLatin1String("table"))
+                inTable = node.name == table;
+            else if (inTable && node.role == QLatin1String("cell"))
+                return node.name;
+        }
+        ADD_FAILURE() << "no cell of «" << table.toStdString() << "» on screen:\n" << onScreen();
+        return QString();
+    }
+
+    // Clicks the cell of that name, then presses the keys one by one through the X server, the
+    // events of each read as Orca reads them.
+    void walkWithKeys(const QString& cell, const QStringList& keys)
+    {
+        const auto node =
+            m_bus.waitFor(m_program->processId(), [&](const AccessibilityBus::Node& n) {
+                return n.name == cell &&
+                       (n.role == QLatin1String("cell") || n.role == QLatin1String("tree item"));
+            });
+        ASSERT_TRUE(node) << "no cell «" << cell.toStdString() << "» on screen:\n" << onScreen();
+        m_service = node->service;
+        const auto box = m_bus.extents(*node);
+        ASSERT_TRUE(box && !box->isEmpty());
+        m_bus.click(box->center());
+        QTest::qWait(500);
+        ASSERT_NO_FATAL_FAILURE(readWhatTheEventsNamed());
+        for (const QString& key : keys) {
+            xdotool({QStringLiteral("key"), key});
+            QTest::qWait(400);
+            ASSERT_NO_FATAL_FAILURE(readWhatTheEventsNamed());
+        }
+    }
+
     std::unique_ptr<CoachHome> m_home;
     AccessibilityBus m_bus;
+    QString m_service; // the program's on the accessibility bus, once a walk found it
+    QList<AccessibilityBus::Reading> m_read;
     std::unique_ptr<RunningProgram> m_program;
     QByteArray m_written; // what the program wrote to the piped streams, once it quit
 };
@@ -474,8 +581,8 @@ TEST_F(QuietRunDisplay, AWalkThroughTheOtherScreensWritesNothingOfItsOwn)
         press(push, QStringLiteral("Crear"), QStringLiteral("Nuevo proyecto de editor")));
     // The editor's transport, idle without clips.
     ASSERT_TRUE(shown(QStringLiteral("Clip siguiente"))) << onScreen();
-    ASSERT_NO_FATAL_FAILURE(
-        press(push, QStringLiteral("Cancelar"), QStringLiteral("Seleccionar archivo de producción")));
+    ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Cancelar"),
+                                  QStringLiteral("Seleccionar archivo de producción")));
     ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Volver")));
     ASSERT_TRUE(waitFor(push, home)) << onScreen();
 
@@ -493,7 +600,8 @@ TEST_F(QuietRunDisplay, AWalkThroughTheOtherScreensWritesNothingOfItsOwn)
     ASSERT_TRUE(waitFor(push, home)) << onScreen();
 
     ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Producción")));
-    ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Cancelar"), QStringLiteral("Abrir producción")));
+    ASSERT_NO_FATAL_FAILURE(
+        press(push, QStringLiteral("Cancelar"), QStringLiteral("Abrir producción")));
     ASSERT_TRUE(waitFor(push, home)) << onScreen();
 
     ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Abrir las preferencias")));
@@ -503,7 +611,8 @@ TEST_F(QuietRunDisplay, AWalkThroughTheOtherScreensWritesNothingOfItsOwn)
     ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Listo"), QStringLiteral("Preferencias")));
 
     ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("menu item"), QStringLiteral("Quillmere")));
-    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("menu item"), QStringLiteral("Salir de Quillmere")));
+    ASSERT_NO_FATAL_FAILURE(
+        press(QStringLiteral("menu item"), QStringLiteral("Salir de Quillmere")));
     ASSERT_TRUE(m_program->waitForExit(30000)) << "the program did not quit";
     EXPECT_TRUE(m_program->exited());
     EXPECT_EQ(m_program->exitCode(), 0);
@@ -566,6 +675,81 @@ TEST_F(QuietRunDisplay, AClientAskingListsTablesAndTreesAboutTheirCellsWritesNot
         << ", not to the cell at " << cell->path.toStdString();
 
     ASSERT_NO_FATAL_FAILURE(goHomeAndQuit());
+    EXPECT_EQ(m_written, QByteArray()) << m_written.toStdString();
+}
+
+// A screen reader that walks the workspace's actions, a production's clips and the playbook's
+// outline with the arrow keys, a mark deleted under it: it reads every object the program's
+// events name as Orca 43 reads it, up to the application the place of each ancestor in its
+// parent (a cell's button and a scroll bar lie in widgets of the view, its viewport and the
+// scroll bars' holders, which are none of its cells), and once the row is gone it reads again
+// all it had read. The program answers everything sanely, quits and writes nothing.
+TEST_F(QuietRunDisplay, AScreenReaderWalkingListsTablesAndTreesWritesNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(m_home->addPlaybook());
+    // Listening before the program starts, as a screen reader that runs already.
+    ASSERT_TRUE(m_bus.watchEvents());
+    ASSERT_NO_FATAL_FAILURE(startProgram(RunningProgram::Piped::both));
+    const QString push = QStringLiteral("push button");
+    ASSERT_TRUE(waitFor(push, QStringLiteral("Abrir"))) << onScreen();
+
+    // Three actions in the workspace's table, walked from a clicked cell, one then deleted.
+    ASSERT_NO_FATAL_FAILURE(openTheAnalysis());
+    pressPanelKeys(QStringLiteral("icipic"));
+    ASSERT_TRUE(waitFor(QStringLiteral("cell"), QStringLiteral("Posicional"))) << onScreen();
+    ASSERT_NO_FATAL_FAILURE(
+        walkWithKeys(QStringLiteral("Posicional"), {"Down", "Up", "Up", "Right"}));
+    const QString actions = QStringLiteral("Quillmere — Acciones");
+    ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Borrar"), actions));
+    ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Eliminar")));
+    QTest::qWait(1000);
+    ASSERT_NO_FATAL_FAILURE(readAgainAllThatWasRead());
+    ASSERT_NO_FATAL_FAILURE(readWhatTheEventsNamed());
+    ASSERT_NO_FATAL_FAILURE(walkWithKeys(QStringLiteral("Contraataque"), {"Down", "Up"}));
+
+    // The production of the actions: its clips.
+    ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Ir a producción")));
+    ASSERT_NO_FATAL_FAILURE(walkWithKeys(QStringLiteral("C · Ataque"), {"Down"}));
+    ASSERT_TRUE(waitFor(QStringLiteral("table"), QStringLiteral("Clips"))) << onScreen();
+    ASSERT_NO_FATAL_FAILURE(
+        walkWithKeys(firstCellOf(QStringLiteral("Clips")), {"Right", "Down", "Up"}));
+    ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Volver")));
+    ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Volver al inicio")));
+    ASSERT_TRUE(waitFor(push, QStringLiteral("Abrir"))) << onScreen();
+
+    // The playbook's outline, down through its sections, plays and their buttons.
+    ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Playbook")));
+    ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Organizar")));
+    ASSERT_TRUE(waitFor(QStringLiteral("tree item"), QStringLiteral("Sección A"))) << onScreen();
+    ASSERT_NO_FATAL_FAILURE(walkWithKeys(QStringLiteral("Sección A"),
+                                         {"Down", "Down", "Down", "Down", "Down", "Down", "Up"}));
+    ASSERT_NO_FATAL_FAILURE(readAgainAllThatWasRead());
+    // What the walk met: a play of the outline, and widgets of the views that are none of their
+    // cells (those that made Qt write).
+    const auto read = [&](const std::function<bool(const AccessibilityBus::Reading&)>& matches) {
+        return std::count_if(m_read.cbegin(), m_read.cend(), matches);
+    };
+    EXPECT_GT(read([](const auto& r) { return r.name.startsWith(QStringLiteral("Cuernos")); }), 0);
+    EXPECT_GT(read([](const auto& r) {
+                  return r.parentRole == QLatin1String("tree") && r.indexInParent == -1;
+              }),
+              0);
+    EXPECT_GT(read([](const auto& r) {
+                  return r.parentRole == QLatin1String("table") && r.indexInParent == -1;
+              }),
+              0);
+    for (const AccessibilityBus::Reading& reading : std::as_const(m_read)) {
+        if (reading.role != QLatin1String("tree item") || reading.states.isEmpty())
+            continue;
+        SCOPED_TRACE("tree item «" + reading.name.toStdString() + "»");
+        const bool section = reading.name.startsWith(QStringLiteral("Sección"));
+        EXPECT_EQ(reading.has(kExpandable), section);
+        EXPECT_EQ(reading.has(kExpanded), section);
+        EXPECT_FALSE(reading.has(kCollapsed));
+    }
+    ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Volver")));
+    ASSERT_TRUE(waitFor(push, QStringLiteral("Abrir"))) << onScreen();
+    ASSERT_NO_FATAL_FAILURE(quitFromTheMenu());
     EXPECT_EQ(m_written, QByteArray()) << m_written.toStdString();
 }
 

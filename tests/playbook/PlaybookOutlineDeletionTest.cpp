@@ -54,11 +54,20 @@ protected:
         saveLibraryWith(plays);
         PlaybookDocument playbook = PlaybookDocument::create(QStringLiteral("Rival"), Date{1000.0});
         playbook.exportOutline.chapters = {
-            {QUuid::createUuid(), QStringLiteral("Grande"), std::nullopt, {},
+            {QUuid::createUuid(),
+             QStringLiteral("Grande"),
+             std::nullopt,
+             {},
              {deletionTestSection(QStringLiteral("Todas"), plays)}},
-            {QUuid::createUuid(), QStringLiteral("Vacío"), std::nullopt, {},
+            {QUuid::createUuid(),
+             QStringLiteral("Vacío"),
+             std::nullopt,
+             {},
              {deletionTestSection(QStringLiteral("Nada"), {})}},
-            {QUuid::createUuid(), QStringLiteral("Uno"), std::nullopt, {},
+            {QUuid::createUuid(),
+             QStringLiteral("Uno"),
+             std::nullopt,
+             {},
              {deletionTestSection(QStringLiteral("Sola"), {plays.first()})}}};
         ASSERT_TRUE(store->savePlaybook(playbook));
         playbookId = playbook.id;
@@ -97,9 +106,9 @@ protected:
         selectBlock(block);
         std::unique_ptr<QMenu> menu(section ? view->sectionTree()->makeSectionMenu(0, nullptr)
                                             : view->makeBlockMenu(block, nullptr));
-        QAction* remove = deletionTestAction(
-            *menu, section ? QStringLiteral("organizeDeleteSection")
-                           : QStringLiteral("organizeDeleteBlock"));
+        QAction* remove =
+            deletionTestAction(*menu, section ? QStringLiteral("organizeDeleteSection")
+                                              : QStringLiteral("organizeDeleteBlock"));
         ASSERT_NE(remove, nullptr);
         remove->trigger();
         QCoreApplication::processEvents();
@@ -132,7 +141,8 @@ protected:
 // file as it was, «Eliminar» then deletes it on disk.
 void PlaybookOutlineDeletionTest::expectAskedFirst(int references, bool section, int block)
 {
-    const QString name = section ? (block == 2 ? "Sola" : "Todas") : (block == 2 ? "Uno" : "Grande");
+    const QString name =
+        section ? (block == 2 ? "Sola" : "Todas") : (block == 2 ? "Uno" : "Grande");
     chooseDelete(section, block);
     QMessageBox* box = question();
     ASSERT_NE(box, nullptr);
@@ -218,11 +228,11 @@ TEST_F(PlaybookOutlineDeletionTest, ReferenceRowsDrawTheirHandleAndSectionButton
 
     selectBlock(0);
     PlaybookOutlineSectionTree* tree = view->sectionTree();
-    QTreeWidgetItem* header = tree->sectionItem(0);
+    QStandardItem* header = tree->sectionItem(0);
     ASSERT_NE(header, nullptr);
     const QImage picture = tree->viewport()->grab().toImage();
     for (int row = 0; row < 2; ++row) {
-        const QRect rowRect = tree->visualItemRect(header->child(row));
+        const QRect rowRect = tree->visualRect(header->child(row)->index());
         // The far end of the title column is left blank.
         const QColor background = picture.pixelColor(rowRect.right() - 2, rowRect.center().y());
         const QRect handle = PlaybookOutlineSectionTree::dragHandleRect(rowRect);

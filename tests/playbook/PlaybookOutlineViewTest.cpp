@@ -6,8 +6,10 @@
 #include "platform/Localization.h"
 #include "playbook/PlaybookOutlineAddPlaysSheet.h"
 #include "playbook/PlaybookOutlineRenameSheet.h"
+#include "ui/ItemViewAccessibility.h"
 #include "ui/ModalSheetFrame.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -114,8 +116,8 @@ TEST(PlaybookOutlineViewTest, DropRowsBecomeTheOffsetsOfTheMove)
     const auto child = [tree](int s, int row) { return tree->sectionItem(s)->child(row); };
     struct Case {
         const char* what;
-        QTreeWidgetItem* source;
-        QTreeWidgetItem* target;
+        QStandardItem* source;
+        QStandardItem* target;
         Position position;
         std::optional<PlaybookOutlineMoveRequest> expected;
     };
@@ -136,10 +138,8 @@ TEST(PlaybookOutlineViewTest, DropRowsBecomeTheOffsetsOfTheMove)
          PlaybookOutlineMoveRequest{Kind::references, 0, 0, 4}},
         {"reference below its header", child(0, 1), section(0), Position::below,
          PlaybookOutlineMoveRequest{Kind::references, 0, 1, 0}},
-        {"reference into another section", child(0, 0), child(2, 0), Position::above,
-         std::nullopt},
-        {"reference onto an empty section", child(0, 0), child(1, 0), Position::on,
-         std::nullopt},
+        {"reference into another section", child(0, 0), child(2, 0), Position::above, std::nullopt},
+        {"reference onto an empty section", child(0, 0), child(1, 0), Position::on, std::nullopt},
         {"reference on empty area", child(0, 0), nullptr, Position::emptyArea, std::nullopt},
     };
     for (const Case& c : cases)
@@ -156,6 +156,52 @@ TEST(PlaybookOutlineViewTest, DropRowsBecomeTheOffsetsOfTheMove)
     EXPECT_EQ(f.changes, 2);
 }
 
+// As a screen reader reads the outline, through the program's accessible of its views: a row a
+// line of cells, the section's name, its count and its options; a section opens (expandable,
+// expanded) and holds its rows; a play, the note of an empty section and the row to add plays
+// hold nothing, and none of the cells after a row's first does.
+TEST(PlaybookOutlineViewTest, ScreenReadersReadARowAsOneItemThatOpensOnlyWhereItHoldsRows)
+{
+    installItemViewAccessibility();
+    ViewFixture f;
+    const Play play = drawnPlay("P");
+    f.library = {play};
+    f.chapters() = {chapterWith({{play.id, play.id}, {}, {play.id}})};
+    f.make();
+    PlaybookOutlineSectionTree* tree = f.view->sectionTree();
+    QAccessibleInterface* outline = QAccessible::queryAccessibleInterface(tree);
+    ASSERT_TRUE(outline && outline->tableInterface());
+    QAccessibleTableInterface* table = outline->tableInterface();
+    ASSERT_EQ(table->columnCount(), 3);
+    // Three sections of 2, 0 and 1 plays: the section, its plays or note, the add-here row.
+    ASSERT_EQ(table->rowCount(), 3 + 2 + 1 + 1 + 3);
+    int sections = 0;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        QAccessibleInterface* first = table->cellAt(row, 0);
+        ASSERT_TRUE(first && first->isValid()) << row;
+        const bool section = first->state().expandable;
+        SCOPED_TRACE(testing::Message() << "row " << row << " «"
+                                        << first->text(QAccessible::Name).toStdString() << "»");
+        EXPECT_EQ(first->state().expanded, section);
+        if (section) {
+            EXPECT_EQ(first->text(QAccessible::Name), QString::number(sections + 1));
+            QAccessibleInterface* count = table->cellAt(row, 1);
+            ASSERT_TRUE(count && count->tableCellInterface());
+            EXPECT_EQ(count->text(QAccessible::Name),
+                      QString::number(f.chapters()[0].sections[sections].references.size()));
+            EXPECT_EQ(count->tableCellInterface()->rowIndex(), row);
+            ++sections;
+        }
+        for (int column = 1; column < 3; ++column) {
+            QAccessibleInterface* cell = table->cellAt(row, column);
+            ASSERT_TRUE(cell && cell->isValid()) << column;
+            EXPECT_FALSE(cell->state().expandable) << column;
+            EXPECT_FALSE(cell->state().expanded) << column;
+        }
+    }
+    EXPECT_EQ(sections, 3);
+}
+
 TEST(PlaybookOutlineViewTest, ThumbnailsAreDrawnOncePerPlayVersion)
 {
     ViewFixture f;
@@ -166,11 +212,11 @@ TEST(PlaybookOutlineViewTest, ThumbnailsAreDrawnOncePerPlayVersion)
     f.make();
     PlaybookOutlineSectionTree* tree = f.view->sectionTree();
     EXPECT_EQ(f.view->thumbnails().renderCount(), 1);
-    EXPECT_FALSE(tree->sectionItem(0)->child(0)->icon(0).isNull());
+    EXPECT_FALSE(tree->sectionItem(0)->child(0)->icon().isNull());
     EXPECT_EQ(tree->iconSize(), QSize(48, 48));
-    EXPECT_TRUE(tree->sectionItem(0)->child(2)->icon(0).isNull());
+    EXPECT_TRUE(tree->sectionItem(0)->child(2)->icon().isNull());
     // The deleted play keeps a row with its title and no step count.
-    EXPECT_EQ(tree->sectionItem(0)->child(3)->text(0),
+    EXPECT_EQ(tree->sectionItem(0)->child(3)->text(),
               localizedAppString(QStringLiteral("diagram.jugada.eliminada")));
 
     // Another target redraws the rows, not the courts.
@@ -186,7 +232,7 @@ TEST(PlaybookOutlineViewTest, ThumbnailsAreDrawnOncePerPlayVersion)
 
     f.view->editor().setShowThumbnails(false);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(tree->sectionItem(0)->child(0)->icon(0).isNull());
+    EXPECT_TRUE(tree->sectionItem(0)->child(0)->icon().isNull());
 }
 
 // An edit that keeps the sections and their reference counts changes the rows in place: no row
@@ -206,7 +252,7 @@ TEST(PlaybookOutlineViewTest, EditsThatKeepTheRowsChangeOnlyTheRowsThatDiffer)
     const QUuid chapterId = f.chapters()[0].id;
     const QUuid sectionId = f.chapters()[0].sections[0].id;
     const auto rowText = [tree](int section, int row) {
-        return tree->sectionItem(section)->child(row)->text(0).section(u'\n', 0, 0);
+        return tree->sectionItem(section)->child(row)->text().section(u'\n', 0, 0);
     };
     QSignalSpy resets(tree->model(), &QAbstractItemModel::modelReset);
     QSignalSpy removals(tree->model(), &QAbstractItemModel::rowsRemoved);
@@ -214,7 +260,7 @@ TEST(PlaybookOutlineViewTest, EditsThatKeepTheRowsChangeOnlyTheRowsThatDiffer)
 
     editor.renameSection(chapterId, sectionId, QStringLiteral("Salida"));
     QCoreApplication::processEvents();
-    EXPECT_EQ(tree->sectionItem(0)->text(0), "Salida");
+    EXPECT_EQ(tree->sectionItem(0)->text(), "Salida");
     EXPECT_EQ(changes.size(), 1);
 
     editor.moveReferences(chapterId, sectionId, {0}, 2);
@@ -222,7 +268,7 @@ TEST(PlaybookOutlineViewTest, EditsThatKeepTheRowsChangeOnlyTheRowsThatDiffer)
     EXPECT_EQ(rowText(0, 0), "B");
     EXPECT_EQ(rowText(0, 1), "A");
     EXPECT_EQ(rowText(0, 2), localizedAppString(QStringLiteral("diagram.jugada.eliminada")));
-    EXPECT_FALSE(tree->sectionItem(0)->child(0)->icon(0).isNull());
+    EXPECT_FALSE(tree->sectionItem(0)->child(0)->icon().isNull());
     // Two rows swapped texts and drawings; the other section is left alone.
     EXPECT_LE(changes.size(), 1 + 2 * 2);
     EXPECT_EQ(resets.size() + removals.size(), 0);
@@ -230,7 +276,7 @@ TEST(PlaybookOutlineViewTest, EditsThatKeepTheRowsChangeOnlyTheRowsThatDiffer)
     // A reference more: the block is shown anew, and the rows still match the outline.
     f.chapters()[0].sections[1].references.append({QUuid::createUuid(), a.id});
     f.view->refresh();
-    EXPECT_EQ(tree->sectionItem(1)->childCount(), 3);
+    EXPECT_EQ(tree->sectionItem(1)->rowCount(), 3);
     EXPECT_EQ(rowText(1, 0), "C");
     EXPECT_EQ(rowText(1, 1), "A");
 }
@@ -294,8 +340,9 @@ TEST(PlaybookOutlineViewTest, TheAddPlaysSheetAddsEachClickAndStaysOpen)
     f.library = {zone, empty};
     f.make();
     // The empty outline: the new-block button of the placeholder.
-    QTest::mouseClick(f.view->findChild<QPushButton*>(QStringLiteral("organizePlaceholderNewBlock")),
-                      Qt::LeftButton);
+    QTest::mouseClick(
+        f.view->findChild<QPushButton*>(QStringLiteral("organizePlaceholderNewBlock")),
+        Qt::LeftButton);
     QCoreApplication::processEvents();
     ASSERT_EQ(f.chapters().size(), 1);
     QTest::mouseClick(f.view->findChild<QPushButton*>(QStringLiteral("organizeAddPlays")),
@@ -317,8 +364,8 @@ TEST(PlaybookOutlineViewTest, TheAddPlaysSheetAddsEachClickAndStaysOpen)
     f.view->editor().setNameFilter(QStringLiteral("nada"));
     QCoreApplication::processEvents();
     EXPECT_TRUE(sheet->emptyLabel()->isVisible());
-    EXPECT_EQ(sheet->emptyLabel()->text(),
-              localizedAppString(QStringLiteral("diagram.ninguna.jugada.coincide.con.los.filtros")));
+    EXPECT_EQ(sheet->emptyLabel()->text(), localizedAppString(QStringLiteral(
+                                               "diagram.ninguna.jugada.coincide.con.los.filtros")));
     QTest::mouseClick(sheet->findChild<ModalFooter*>()->cancelButton(), Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_FALSE(f.view->editor().showAddPlaysSheet());

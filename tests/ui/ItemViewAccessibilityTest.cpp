@@ -1,8 +1,12 @@
 #include "ui/ItemViewAccessibility.h"
 
 #include <QAccessible>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QListView>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
@@ -61,6 +65,38 @@ struct ShownView {
     std::unique_ptr<QStandardItemModel> model;
     std::unique_ptr<QAbstractItemView> view;
     bool shown = false;
+};
+
+QMutex g_writtenMutex;
+QStringList g_written;
+
+void keepWritten(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    QMutexLocker lock(&g_writtenMutex);
+    g_written.append(message);
+}
+
+// What Qt writes while it lives.
+class WrittenMessages {
+public:
+    WrittenMessages() : m_replaced(qInstallMessageHandler(&keepWritten)) {}
+    ~WrittenMessages()
+    {
+        qInstallMessageHandler(m_replaced);
+        QMutexLocker lock(&g_writtenMutex);
+        g_written.clear();
+    }
+    WrittenMessages(const WrittenMessages&) = delete;
+    WrittenMessages& operator=(const WrittenMessages&) = delete;
+
+    QStringList all() const
+    {
+        QMutexLocker lock(&g_writtenMutex);
+        return g_written;
+    }
+
+private:
+    QtMessageHandler m_replaced;
 };
 
 } // namespace
@@ -151,4 +187,81 @@ TEST(ItemViewAccessibility, FollowsTheModel)
         ASSERT_TRUE(gone);
         EXPECT_FALSE(gone->isValid());
     }
+}
+
+// A screen reader that reads a widget in the view (a cell's button, a scroll bar) asks each of
+// its ancestors where it lies in its parent: the viewport and the scroll bars' holders are
+// widgets of the view and none of its cells. Each is answered, and nothing is written.
+TEST(ItemViewAccessibility, ItsOwnWidgetsAreNoneOfItsCellsAndAskedSoWriteNothing)
+{
+    installItemViewAccessibility();
+    for (const ItemViewCase& row : kItemViewCases) {
+        SCOPED_TRACE(row.name);
+        ShownView shown(row);
+        ASSERT_TRUE(shown.shown);
+        shown.view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        shown.view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        if (row.rows > 0)
+            shown.view->setIndexWidget(shown.model->index(0, 0),
+                                       new QPushButton(QStringLiteral("Añadir")));
+        QCoreApplication::processEvents();
+        QAccessibleInterface* face = shown.face();
+        ASSERT_TRUE(face);
+
+        const WrittenMessages written;
+        int widgetsOfTheView = 0;
+        for (QWidget* widget : shown.view->findChildren<QWidget*>()) {
+            QAccessibleInterface* own = QAccessible::queryAccessibleInterface(widget);
+            if (!own)
+                continue;
+            QAccessibleInterface* parent = own->parent();
+            ASSERT_TRUE(parent) << widget->metaObject()->className();
+            const int index = parent->indexOfChild(own);
+            if (parent == face) {
+                ++widgetsOfTheView;
+                EXPECT_EQ(index, -1) << widget->metaObject()->className();
+            }
+        }
+        // The viewport and the holders of both scroll bars, at least.
+        EXPECT_GE(widgetsOfTheView, 3);
+        // Its cells have their places as before.
+        if (row.rows > 0) {
+            EXPECT_GE(face->indexOfChild(shown.table()->cellAt(0, 0)), 0);
+        }
+        EXPECT_EQ(written.all(), QStringList());
+    }
+}
+
+// A combo box's list is read when it opens: by the name its combo box was given, unless it has
+// one of its own. Other lists keep theirs, or none.
+TEST(ItemViewAccessibility, AComboBoxsListIsNamedAfterItsComboBox)
+{
+    installItemViewAccessibility();
+    QComboBox named;
+    named.setAccessibleName(QStringLiteral("Forma"));
+    named.addItems({QStringLiteral("Rectángulo"), QStringLiteral("Círculo")});
+    QComboBox own;
+    own.setAccessibleName(QStringLiteral("Tipo"));
+    own.view()->setAccessibleName(QStringLiteral("Tipos"));
+    QComboBox unnamed;
+    QListView plain;
+    const struct {
+        const char* what;
+        QWidget* list;
+        QString name;
+    } cases[] = {
+        {"a named combo box's", named.view(), QStringLiteral("Forma")},
+        {"a list named on its own", own.view(), QStringLiteral("Tipos")},
+        {"an unnamed combo box's", unnamed.view(), QString()},
+        {"a list of no combo box", &plain, QString()},
+    };
+    for (const auto& c : cases) {
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(c.list);
+        ASSERT_TRUE(list) << c.what;
+        EXPECT_EQ(list->role(), QAccessible::List) << c.what;
+        EXPECT_EQ(list->text(QAccessible::Name), c.name) << c.what;
+    }
+    // The combo box itself reads as the entry it shows.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&named)->text(QAccessible::Name),
+              QStringLiteral("Rectángulo"));
 }

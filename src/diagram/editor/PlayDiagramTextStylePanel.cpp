@@ -164,6 +164,7 @@ PlayDiagramTextStylePanel::PlayDiagramTextStylePanel(UiBinding<PlayDiagramTextSt
 
     m_design = new QComboBox(this);
     m_design->setObjectName(QStringLiteral("styleDesignMenu"));
+    m_design->setAccessibleName(localizedAppString(QStringLiteral("diagram.tipo.de.letra")));
     m_design->setFixedWidth(110);
     for (PlayDiagramFontDesign design : allPlayDiagramFontDesigns())
         m_design->addItem(localizedAppString(titleKey(design)), int(design));
@@ -214,7 +215,6 @@ void PlayDiagramTextStylePanel::buildCompact(bool showsAlignment)
     m_well->setToolTip(localizedAppString(QStringLiteral("diagram.color.del.texto")));
     row->addWidget(m_well);
     m_design->setToolTip(localizedAppString(QStringLiteral("diagram.tipo.de.letra")));
-    m_design->setAccessibleName(localizedAppString(QStringLiteral("diagram.tipo.de.letra")));
     row->addWidget(m_design);
     auto* size = new QHBoxLayout;
     size->setSpacing(4);

@@ -82,6 +82,8 @@ PlayDiagramTypographyMenu::PlayDiagramTypographyMenu(PlayDiagramEditorState& edi
     designLabel->setFont(uiFont(UiTextStyle::caption));
     pickers->addRow(weightLabel, m_weight);
     pickers->addRow(designLabel, m_design);
+    m_weight->setAccessibleName(weightLabel->text());
+    m_design->setAccessibleName(designLabel->text());
 
     auto* controls = new QVBoxLayout;
     controls->setSpacing(12);

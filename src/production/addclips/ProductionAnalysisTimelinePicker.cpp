@@ -259,6 +259,7 @@ QWidget* ProductionAnalysisTimelinePicker::buildFilterRow()
     scope->addWidget(new QLabel(localizedAppString("production.video"), m_videoScope));
     m_videoPicker = new QComboBox(m_videoScope);
     m_videoPicker->setObjectName(QStringLiteral("addClipsVideoPicker"));
+    m_videoPicker->setAccessibleName(localizedAppString("production.video"));
     m_videoPicker->setMaximumWidth(260);
     m_videoPicker->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_videoPicker->setToolTip(
