@@ -130,35 +130,63 @@ QString TestVideos::ffprobeProgram()
     return ExternalProgram::locate(QStringLiteral("ffprobe"));
 }
 
-QString TestVideos::path(const TestVideoSpec& spec)
+QString TestVideos::madeOnce(const QString& target,
+                            const std::function<bool(const QString& temporary)>& make)
 {
-    const QString folder = TestEnvironment::testCacheFolder() + QStringLiteral("/videos");
-    const QString target = folder + u'/' + cacheName(spec);
     if (QFileInfo::exists(target))
         return target;
-    QDir().mkpath(folder);
+    const QFileInfo place(target);
+    QDir().mkpath(place.absolutePath());
+    const QString temporary = place.absolutePath() + QStringLiteral("/.making-") +
+                              QUuid::createUuid().toString(QUuid::WithoutBraces) + u'.' +
+                              place.suffix();
+    if (!make(temporary)) {
+        QFile::remove(temporary);
+        return {};
+    }
+    // Whichever process renames first settles it; each one wrote a whole file.
+    if (!QFileInfo::exists(target) && !QFile::rename(temporary, target) &&
+        !QFileInfo::exists(target)) {
+        ADD_FAILURE() << "could not move " << target.toStdString() << " into place";
+        QFile::remove(temporary);
+        return {};
+    }
+    QFile::remove(temporary);
+    return target;
+}
+
+QString TestVideos::path(const TestVideoSpec& spec)
+{
+    const QString target =
+        TestEnvironment::testCacheFolder() + QStringLiteral("/videos/") + cacheName(spec);
+    if (QFileInfo::exists(target))
+        return target;
     const QString program = ffmpegProgram();
     if (program.isEmpty()) {
         ADD_FAILURE() << "the ffmpeg program is not installed";
         return {};
     }
-    // Parallel test processes may make the same video: each writes its own file and the rename
-    // settles it.
-    const QString temporary = folder + QStringLiteral("/.making-") +
-                              QUuid::createUuid().toString(QUuid::WithoutBraces) +
-                              QStringLiteral(".mp4");
-    if (!spawnFfmpeg(program, ffmpegArguments(spec, temporary)) ||
-        (spec.rotationDegrees != 0 && !tagRotation(program, temporary, spec.rotationDegrees))) {
-        QFile::remove(temporary);
+    return madeOnce(target, [&](const QString& temporary) {
+        return spawnFfmpeg(program, ffmpegArguments(spec, temporary)) &&
+               (spec.rotationDegrees == 0 || tagRotation(program, temporary, spec.rotationDegrees));
+    });
+}
+
+QString TestVideos::derived(const QString& name, const QString& source,
+                            const QStringList& arguments)
+{
+    const QString target = TestEnvironment::testCacheFolder() + QStringLiteral("/videos/") + name;
+    if (QFileInfo::exists(target))
+        return target;
+    if (source.isEmpty())
         return {};
-    }
-    if (!QFileInfo::exists(target) && !QFile::rename(temporary, target) &&
-        !QFileInfo::exists(target)) {
-        ADD_FAILURE() << "could not move the test video into place";
-        return {};
-    }
-    QFile::remove(temporary);
-    return target;
+    return madeOnce(target, [&](const QString& temporary) {
+        QStringList all{QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
+                        QStringLiteral("error"),        QStringLiteral("-y"),
+                        QStringLiteral("-i"),           source};
+        all << arguments << temporary;
+        return runFfmpeg(all);
+    });
 }
 
 QString TestVideos::incompressibleNoise()
@@ -168,37 +196,6 @@ QString TestVideos::incompressibleNoise()
     return derived("noise-4s.mp4", path(counter),
                    {"-vf", "scale=640:360,noise=alls=100:allf=t", "-c:v", "libx264", "-preset",
                     "ultrafast", "-pix_fmt", "yuv420p"});
-}
-
-QString TestVideos::derived(const QString& name, const QString& source,
-                            const QStringList& arguments)
-{
-    const QString folder = TestEnvironment::testCacheFolder() + QStringLiteral("/videos");
-    const QString target = folder + u'/' + name;
-    if (QFileInfo::exists(target))
-        return target;
-    if (source.isEmpty())
-        return {};
-    QDir().mkpath(folder);
-    // As with path(): each process writes its own file and the rename settles it.
-    const QString temporary = folder + QStringLiteral("/.making-") +
-                              QUuid::createUuid().toString(QUuid::WithoutBraces) + u'.' +
-                              QFileInfo(name).suffix();
-    QStringList all{QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
-                    QStringLiteral("error"),        QStringLiteral("-y"),
-                    QStringLiteral("-i"),           source};
-    all << arguments << temporary;
-    if (!runFfmpeg(all)) {
-        QFile::remove(temporary);
-        return {};
-    }
-    if (!QFileInfo::exists(target) && !QFile::rename(temporary, target) &&
-        !QFileInfo::exists(target)) {
-        ADD_FAILURE() << "could not move the derived video into place";
-        return {};
-    }
-    QFile::remove(temporary);
-    return target;
 }
 
 int TestVideos::frameNumberInImage(const QImage& image)

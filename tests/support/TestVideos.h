@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -47,4 +49,10 @@ public:
     // test with ffmpeg's messages when it fails. Started with posix_spawn, not QProcess, so tests
     // that use it also run under ThreadSanitizer (scripts/sanitize).
     static bool runFfmpeg(const QStringList& arguments);
+
+    // The cached file at `target`, made by `make` into a file of this process's own when it is
+    // not there yet: parallel test processes may make the same file, and a shared partial name
+    // would let one read what another is still writing. Empty when `make` fails.
+    static QString madeOnce(const QString& target,
+                            const std::function<bool(const QString& temporary)>& make);
 };

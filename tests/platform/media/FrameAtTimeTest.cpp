@@ -11,7 +11,6 @@
 #include "support/TestVideos.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QTest>
 
@@ -165,17 +164,16 @@ QString variableRateVideo()
     const QString source = TestVideos::path(spec);
     if (source.isEmpty())
         return {};
-    const QString part = path + QStringLiteral(".part.mp4");
-    const bool made = TestVideos::runFfmpeg(
-        {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
-         QStringLiteral("-y"), QStringLiteral("-i"), source, QStringLiteral("-vf"),
-         QStringLiteral("setpts='if(lt(N,25),N/25,1+(N-25)/12.5)/TB'"), QStringLiteral("-fps_mode"),
-         QStringLiteral("vfr"), QStringLiteral("-c:v"), QStringLiteral("libx264"),
-         QStringLiteral("-preset"), QStringLiteral("ultrafast"), QStringLiteral("-g"),
-         QStringLiteral("12"), QStringLiteral("-bf"), QStringLiteral("0"), part});
-    if (!made || !QFile::rename(part, path))
-        return {};
-    return path;
+    return TestVideos::madeOnce(path, [&](const QString& temporary) {
+        return TestVideos::runFfmpeg(
+            {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+             QStringLiteral("-y"), QStringLiteral("-i"), source, QStringLiteral("-vf"),
+             QStringLiteral("setpts='if(lt(N,25),N/25,1+(N-25)/12.5)/TB'"),
+             QStringLiteral("-fps_mode"), QStringLiteral("vfr"), QStringLiteral("-c:v"),
+             QStringLiteral("libx264"), QStringLiteral("-preset"), QStringLiteral("ultrafast"),
+             QStringLiteral("-g"), QStringLiteral("12"), QStringLiteral("-bf"), QStringLiteral("0"),
+             temporary});
+    });
 }
 
 TEST(FrameAtTimeVariableRate, PlayerAndGrabberShowTheLastFrameAtOrBeforeTheTime)
