@@ -7,9 +7,12 @@
 #include "diagram/workspace/PlayDiagramWorkspaceView.h"
 
 #include "platform/Localization.h"
+#include "support/CoachView.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTest>
@@ -171,6 +174,94 @@ TEST_F(WorkspaceViewTest, EqualDividerMovesAgainOnlyAfterAWidthChangeOf24)
     settle();
     EXPECT_GE(view->equalPositionHook()->placementCount(), 1);
     EXPECT_EQ(divider(), 515);
+}
+
+namespace {
+
+// A row of buttons that needs more than any column's frame, as the diagram editor's header and
+// the marking pane's transport row can.
+QWidget* wideButtonRow(const QString& name, QWidget* parent = nullptr)
+{
+    auto* row = new QWidget(parent);
+    row->setObjectName(name);
+    auto* layout = new QHBoxLayout(row);
+    for (const char* text : {"Mostrar el vídeo", "Añadir una referencia", "Deshacer el paso",
+                             "Compartir la jugada"})
+        layout->addWidget(new QPushButton(QString::fromUtf8(text), row));
+    return row;
+}
+
+// Drags the split's divider with the mouse to `x`, in the split's coordinates.
+void dragDivider(QSplitter& split, int x)
+{
+    QSplitterHandle* handle = split.handle(1);
+    const QPoint grip = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    const QPoint to = handle->mapFromParent(QPoint(x, handle->geometry().center().y()));
+    QMouseEvent move(QEvent::MouseMove, to, handle->mapToGlobal(to), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(handle, &move);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, to);
+}
+
+} // namespace
+
+// Wherever the divider goes, neither column gets less than its controls need, whatever its
+// frame allows.
+TEST_F(WorkspaceViewTest, TheDividerNeverSqueezesTheControlsOfEitherColumn)
+{
+    PlayDiagramWorkspaceVideoColumns columns;
+    columns.productionClip = [](const QUuid&, const QUuid&, AppState&, QWidget* parent) {
+        return wideButtonRow("clipControls", parent);
+    };
+    PlayDiagramWorkspaceVideoColumns::setShared(columns);
+    model.restoreFromMarks({}, {}, {});
+    struct Row {
+        const char* what;
+        Pane pane;
+        bool review;
+        bool equal;
+    };
+    const Row rows[] = {
+        {"review, a clip", clipPane(), true, false},
+        {"equal, a clip", clipPane(), false, true},
+        {"standard, a clip", clipPane(), false, false},
+        {"equal, the marking pane",
+         {Pane::Marking{session.get(), &model, PlayDiagramEditorContext::mark({})}}, false, true},
+        {"standard, the marking pane",
+         {Pane::Marking{session.get(), &model, PlayDiagramEditorContext::mark({})}}, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        PlayDiagramWorkspaceView::Options options;
+        options.videoPane = row.pane;
+        options.videoCollapsed = UiBinding<bool>::of(collapsed);
+        options.videoReviewLayout = row.review;
+        options.equalColumnSplit = row.equal;
+        QWidget* header = wideButtonRow("header");
+        view = std::make_unique<PlayDiagramWorkspaceView>(*store, std::move(options), header,
+                                                          new QWidget);
+        view->resize(1500, 700);
+        view->show();
+        settle();
+        ASSERT_NE(view->splitter(), nullptr);
+        const auto dragToEitherEnd = [&](const char* when) {
+            for (int end : {0, view->splitter()->width()}) {
+                dragDivider(*view->splitter(), end);
+                settle();
+                const QStringList squeezed = CoachView::controlsSqueezed(*view);
+                EXPECT_TRUE(squeezed.isEmpty()) << when << ", divider at " << end << ":\n"
+                                                << squeezed.join(u'\n').toStdString();
+            }
+        };
+        dragToEitherEnd("as built");
+        // A longer text, as another language brings, needs more of the column.
+        header->findChild<QPushButton*>()->setText(
+            QString::fromUtf8("Mostrar el vídeo junto al diagrama de la jugada"));
+        settle();
+        dragToEitherEnd("after a longer text");
+        view.reset();
+    }
 }
 
 TEST_F(WorkspaceViewTest, HooksWithoutASplitOrWithOnePaneDoNothing)
