@@ -13,10 +13,12 @@
 #include "diagram/mode/DiagramModeController.h"
 #include "diagram/mode/DiagramModeView.h"
 #include "diagram/workspace/DiagramWorkspaceModePicker.h"
+#include "diagram/workspace/PlayDiagramWorkspaceView.h"
 #include "editor/EditorScreen.h"
 #include "editor/EditorSelectionModal.h"
 #include "editor/EditorTimelineView.h"
 #include "export/DetailedEditModal.h"
+#include "marking/MarkingWorkspaceSession.h"
 #include "model/EditorProjectSnapshot.h"
 #include "production/DazudadureView.h"
 #include "production/tables/ProductionItemsTableCells.h"
@@ -37,9 +39,11 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QTableView>
 #include <QToolButton>
 
@@ -164,7 +168,7 @@ template <typename Found> QMessageBox* shownAlert(Found found)
 }
 
 // Every window of the program on screen now: no section of one lies over another, no control
-// over another of its row, no content of a scroll area out of its reach.
+// over another of its row or squeezed by its layout, no content of a scroll area out of its reach.
 void expectNoSectionLaidOver(const std::string& where)
 {
     QList<QRect> frames;
@@ -188,7 +192,7 @@ void expectNoSectionLaidOver(const std::string& where)
                 .toStdString();
         for (const QStringList& faults :
              {CoachView::sectionsLaidOver(*window), CoachView::siblingControlsLaidOver(*window),
-              CoachView::unreachableContents(*window)}) {
+              CoachView::unreachableContents(*window), CoachView::controlsSqueezed(*window)}) {
             for (const QString& fault : faults)
                 ADD_FAILURE() << where << ", window «" << name << "» "
                               << rectText(window->geometry()) << ": " << fault.toStdString();
@@ -231,6 +235,19 @@ void expectSheetWhole(const std::string& what, const std::function<void()>& open
     else
         shown->close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !shown || !shown->isVisible(); }, 10000)) << what;
+}
+
+// Drags the split's divider with the mouse to `x`, in the split's coordinates.
+void dragDivider(QSplitter& split, int x)
+{
+    QSplitterHandle* handle = split.handle(1);
+    const QPoint grip = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    const QPoint to = handle->mapFromParent(QPoint(x, handle->geometry().center().y()));
+    QMouseEvent move(QEvent::MouseMove, to, handle->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(handle, &move);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, to);
 }
 
 // A project in the editor's folder whose one clip is the first mark of the analysis; its file.
@@ -466,7 +483,7 @@ TEST_P(ScreensWholeDisplay, TheDetailedEditOpensWithItsTitleBarInSight)
 
 // The window at its default size (on the small screen, maximized, as a coach has it there): the
 // home, the preferences, the editor and its sheets, the marking workspace and its shot chart
-// window, the production, its projection and the diagram screen's modes.
+// and play diagram windows, the production, its projection and the diagram screen's modes.
 TEST_P(ScreensWholeDisplay, NoSectionOfAScreenOrSheetLiesOverAnother)
 {
     if (!onTheScreen())
@@ -583,6 +600,50 @@ TEST_P(ScreensWholeDisplay, NoSectionOfAScreenOrSheetLiesOverAnother)
     ASSERT_NO_FATAL_FAILURE(expectSheetWhole("the marking workspace's shot chart window", [] {
         MarkingMultiWindowManager::shared().toggleAuxiliaryWindow(Kind::courtShotChart);
     }));
+    // The play diagram window of a mark, as its action panel opens it, with its divider dragged
+    // to either end.
+    MarkingWorkspaceSession* session = MarkingMultiWindowManager::shared().activeSession();
+    ASSERT_TRUE(session);
+    session->setPlayDiagramTargetMarkId(analysis.marks.first().id);
+    QPointer<QWidget> diagramWindow;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            diagramWindow = MarkingMultiWindowManager::shared().playDiagramWindow();
+            return diagramWindow && diagramWindow->windowHandle() &&
+                   diagramWindow->windowHandle()->isExposed();
+        },
+        20000))
+        << "the play diagram window did not show";
+    ASSERT_NO_FATAL_FAILURE(
+        expectNoSectionLaidOver("the marking workspace's play diagram window, its play picker"));
+    // The mark links no play yet: the window offers the library's, and one is opened to edit.
+    QAbstractButton* edit = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            edit = AppOnScreen::button(*diagramWindow, "editPlayButton");
+            return edit && edit->isVisible();
+        },
+        10000));
+    QTest::mouseClick(edit, Qt::LeftButton);
+    PlayDiagramWorkspaceView* workspace = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            workspace = diagramWindow->findChild<PlayDiagramWorkspaceView*>();
+            return workspace && workspace->isVisible() && workspace->splitter();
+        },
+        10000));
+    ASSERT_NO_FATAL_FAILURE(
+        expectNoSectionLaidOver("the marking workspace's play diagram window, its editor"));
+    for (int end : {0, workspace->splitter()->width()}) {
+        dragDivider(*workspace->splitter(), end);
+        settle();
+        ASSERT_NO_FATAL_FAILURE(expectNoSectionLaidOver(
+            "the marking workspace's play diagram window, its divider dragged to " +
+            std::to_string(end)));
+    }
+    diagramWindow->close();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !diagramWindow || !diagramWindow->isVisible(); }, 10000));
     ASSERT_NO_FATAL_FAILURE(goToProductionWithAList());
     settle();
     ASSERT_NO_FATAL_FAILURE(expectNoSectionLaidOver("the production screen"));

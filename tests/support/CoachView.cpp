@@ -523,7 +523,9 @@ QStringList controlsSqueezed(const QWidget& root)
 {
     QStringList faults;
     for (const QWidget* widget : shownWidgets(root)) {
-        if (widget == &root || !isControl(widget) || !widget->parentWidget() ||
+        // A text editor scrolls what it holds: its hint is not what it needs.
+        if (widget == &root || !isControl(widget) ||
+            qobject_cast<const QAbstractScrollArea*>(widget) || !widget->parentWidget() ||
             !laysOut(widget->parentWidget()->layout(), widget))
             continue;
         if (const std::optional<QString> fault = squeezedControl(widget))

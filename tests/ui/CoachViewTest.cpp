@@ -380,8 +380,8 @@ TEST(CoachView, SeesControlsALayoutSqueezes)
             {"a bar too narrow for its button",
              [](QWidget& window) {
                  barOf(window, {50, 60})
-                     ->addWidget(namedButton(QStringLiteral("save"),
-                                             QStringLiteral("Guardar y cerrar")));
+                     ->addWidget(
+                         namedButton(QStringLiteral("save"), QStringLiteral("Guardar y cerrar")));
              },
              {"button save \"Guardar y cerrar\" needs "}},
             {"a bar too low for its field and its label",
@@ -394,19 +394,22 @@ TEST(CoachView, SeesControlsALayoutSqueezes)
                  row->addWidget(new QLabel(QStringLiteral("Jugada")));
              },
              {"field name \"Cuernos\" needs ", "label QLabel \"Jugada\" needs "}},
-            {"a button placed by hand, a hidden one and one left no room",
+            {"a button placed by hand, a hidden one, one left no room and a low text editor",
              [](QWidget& window) {
                  QHBoxLayout* row = barOf(window, {50, 60});
                  QPushButton* placed =
                      namedButton(QStringLiteral("placed"), QStringLiteral("Guardar y cerrar"));
                  placed->setParent(&window);
                  placed->setGeometry(0, 100, 30, 10);
-                 QPushButton* hidden = namedButton(QStringLiteral("hidden"),
-                                                   QStringLiteral("Guardar y cerrar"));
+                 QPushButton* hidden =
+                     namedButton(QStringLiteral("hidden"), QStringLiteral("Guardar y cerrar"));
                  row->addWidget(hidden);
                  hidden->hide();
                  barOf(window, {0, 60})
                      ->addWidget(namedButton(QStringLiteral("none"), QStringLiteral("Cerrar")));
+                 QHBoxLayout* notes = barOf(window, {400, 30});
+                 notes->setContentsMargins(0, 0, 0, 0);
+                 notes->addWidget(new QPlainTextEdit(QStringLiteral("Notas")));
              },
              {}},
         },

@@ -185,8 +185,8 @@ QWidget* wideButtonRow(const QString& name, QWidget* parent = nullptr)
     auto* row = new QWidget(parent);
     row->setObjectName(name);
     auto* layout = new QHBoxLayout(row);
-    for (const char* text : {"Mostrar el vídeo", "Añadir una referencia", "Deshacer el paso",
-                             "Compartir la jugada"})
+    for (const char* text :
+         {"Mostrar el vídeo", "Añadir una referencia", "Deshacer el paso", "Compartir la jugada"})
         layout->addWidget(new QPushButton(QString::fromUtf8(text), row));
     return row;
 }
@@ -198,8 +198,8 @@ void dragDivider(QSplitter& split, int x)
     const QPoint grip = handle->rect().center();
     QTest::mousePress(handle, Qt::LeftButton, {}, grip);
     const QPoint to = handle->mapFromParent(QPoint(x, handle->geometry().center().y()));
-    QMouseEvent move(QEvent::MouseMove, to, handle->mapToGlobal(to), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, to, handle->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(handle, &move);
     QTest::mouseRelease(handle, Qt::LeftButton, {}, to);
 }
@@ -216,6 +216,8 @@ TEST_F(WorkspaceViewTest, TheDividerNeverSqueezesTheControlsOfEitherColumn)
     };
     PlayDiagramWorkspaceVideoColumns::setShared(columns);
     model.restoreFromMarks({}, {}, {});
+    const Pane markingPane{
+        Pane::Marking{session.get(), &model, PlayDiagramEditorContext::mark({})}};
     struct Row {
         const char* what;
         Pane pane;
@@ -226,10 +228,8 @@ TEST_F(WorkspaceViewTest, TheDividerNeverSqueezesTheControlsOfEitherColumn)
         {"review, a clip", clipPane(), true, false},
         {"equal, a clip", clipPane(), false, true},
         {"standard, a clip", clipPane(), false, false},
-        {"equal, the marking pane",
-         {Pane::Marking{session.get(), &model, PlayDiagramEditorContext::mark({})}}, false, true},
-        {"standard, the marking pane",
-         {Pane::Marking{session.get(), &model, PlayDiagramEditorContext::mark({})}}, false, false},
+        {"equal, the marking pane", markingPane, false, true},
+        {"standard, the marking pane", markingPane, false, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
