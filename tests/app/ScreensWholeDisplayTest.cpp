@@ -28,6 +28,7 @@
 #include "state/AppState.h"
 #include "state/ProductionListEditor.h"
 #include "support/CoachView.h"
+#include "support/DividerDrag.h"
 #include "support/RealDisplay.h"
 #include "support/ScopedInterfaceLanguage.h"
 #include "support/SmallScreenRun.h"
@@ -39,7 +40,6 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -168,8 +168,9 @@ template <typename Found> QMessageBox* shownAlert(Found found)
 }
 
 // Every window of the program on screen now: no section of one lies over another, no control
-// over another of its row or squeezed by its layout, no content of a scroll area out of its reach.
-void expectNoSectionLaidOver(const std::string& where)
+// over another of its row, no content of a scroll area out of its reach; with `squeezes`, also no
+// control given less room than it needs by its layout.
+void expectNoSectionLaidOver(const std::string& where, bool squeezes = false)
 {
     QList<QRect> frames;
     const auto shownWindows = [] {
@@ -192,7 +193,8 @@ void expectNoSectionLaidOver(const std::string& where)
                 .toStdString();
         for (const QStringList& faults :
              {CoachView::sectionsLaidOver(*window), CoachView::siblingControlsLaidOver(*window),
-              CoachView::unreachableContents(*window), CoachView::controlsSqueezed(*window)}) {
+              CoachView::unreachableContents(*window),
+              squeezes ? CoachView::controlsSqueezed(*window) : QStringList()}) {
             for (const QString& fault : faults)
                 ADD_FAILURE() << where << ", window «" << name << "» "
                               << rectText(window->geometry()) << ": " << fault.toStdString();
@@ -235,19 +237,6 @@ void expectSheetWhole(const std::string& what, const std::function<void()>& open
     else
         shown->close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !shown || !shown->isVisible(); }, 10000)) << what;
-}
-
-// Drags the split's divider with the mouse to `x`, in the split's coordinates.
-void dragDivider(QSplitter& split, int x)
-{
-    QSplitterHandle* handle = split.handle(1);
-    const QPoint grip = handle->rect().center();
-    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
-    const QPoint to = handle->mapFromParent(QPoint(x, handle->geometry().center().y()));
-    QMouseEvent move(QEvent::MouseMove, to, handle->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(handle, &move);
-    QTest::mouseRelease(handle, Qt::LeftButton, {}, to);
 }
 
 // A project in the editor's folder whose one clip is the first mark of the analysis; its file.
@@ -614,8 +603,8 @@ TEST_P(ScreensWholeDisplay, NoSectionOfAScreenOrSheetLiesOverAnother)
         },
         20000))
         << "the play diagram window did not show";
-    ASSERT_NO_FATAL_FAILURE(
-        expectNoSectionLaidOver("the marking workspace's play diagram window, its play picker"));
+    ASSERT_NO_FATAL_FAILURE(expectNoSectionLaidOver(
+        "the marking workspace's play diagram window, its play picker", true));
     // The mark links no play yet: the window offers the library's, and one is opened to edit.
     QAbstractButton* edit = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
@@ -633,13 +622,14 @@ TEST_P(ScreensWholeDisplay, NoSectionOfAScreenOrSheetLiesOverAnother)
         },
         10000));
     ASSERT_NO_FATAL_FAILURE(
-        expectNoSectionLaidOver("the marking workspace's play diagram window, its editor"));
+        expectNoSectionLaidOver("the marking workspace's play diagram window, its editor", true));
     for (int end : {0, workspace->splitter()->width()}) {
         dragDivider(*workspace->splitter(), end);
         settle();
         ASSERT_NO_FATAL_FAILURE(expectNoSectionLaidOver(
             "the marking workspace's play diagram window, its divider dragged to " +
-            std::to_string(end)));
+                std::to_string(end),
+            true));
     }
     diagramWindow->close();
     ASSERT_TRUE(

@@ -8,11 +8,11 @@
 
 #include "platform/Localization.h"
 #include "support/CoachView.h"
+#include "support/DividerDrag.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTest>
@@ -189,19 +189,6 @@ QWidget* wideButtonRow(const QString& name, QWidget* parent = nullptr)
          {"Mostrar el vídeo", "Añadir una referencia", "Deshacer el paso", "Compartir la jugada"})
         layout->addWidget(new QPushButton(QString::fromUtf8(text), row));
     return row;
-}
-
-// Drags the split's divider with the mouse to `x`, in the split's coordinates.
-void dragDivider(QSplitter& split, int x)
-{
-    QSplitterHandle* handle = split.handle(1);
-    const QPoint grip = handle->rect().center();
-    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
-    const QPoint to = handle->mapFromParent(QPoint(x, handle->geometry().center().y()));
-    QMouseEvent move(QEvent::MouseMove, to, handle->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(handle, &move);
-    QTest::mouseRelease(handle, Qt::LeftButton, {}, to);
 }
 
 } // namespace
