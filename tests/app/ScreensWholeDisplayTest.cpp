@@ -13,10 +13,12 @@
 #include "diagram/mode/DiagramModeController.h"
 #include "diagram/mode/DiagramModeView.h"
 #include "diagram/workspace/DiagramWorkspaceModePicker.h"
+#include "diagram/workspace/PlayDiagramWorkspaceView.h"
 #include "editor/EditorScreen.h"
 #include "editor/EditorSelectionModal.h"
 #include "editor/EditorTimelineView.h"
 #include "export/DetailedEditModal.h"
+#include "marking/MarkingWorkspaceSession.h"
 #include "model/EditorProjectSnapshot.h"
 #include "production/DazudadureView.h"
 #include "production/tables/ProductionItemsTableCells.h"
@@ -26,6 +28,7 @@
 #include "state/AppState.h"
 #include "state/ProductionListEditor.h"
 #include "support/CoachView.h"
+#include "support/DividerDrag.h"
 #include "support/RealDisplay.h"
 #include "support/ScopedInterfaceLanguage.h"
 #include "support/SmallScreenRun.h"
@@ -40,6 +43,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QTableView>
 #include <QToolButton>
 
@@ -164,8 +168,9 @@ template <typename Found> QMessageBox* shownAlert(Found found)
 }
 
 // Every window of the program on screen now: no section of one lies over another, no control
-// over another of its row, no content of a scroll area out of its reach.
-void expectNoSectionLaidOver(const std::string& where)
+// over another of its row, no content of a scroll area out of its reach; with `squeezes`, also no
+// control given less room than it needs by its layout.
+void expectNoSectionLaidOver(const std::string& where, bool squeezes = false)
 {
     QList<QRect> frames;
     const auto shownWindows = [] {
@@ -188,7 +193,8 @@ void expectNoSectionLaidOver(const std::string& where)
                 .toStdString();
         for (const QStringList& faults :
              {CoachView::sectionsLaidOver(*window), CoachView::siblingControlsLaidOver(*window),
-              CoachView::unreachableContents(*window)}) {
+              CoachView::unreachableContents(*window),
+              squeezes ? CoachView::controlsSqueezed(*window) : QStringList()}) {
             for (const QString& fault : faults)
                 ADD_FAILURE() << where << ", window «" << name << "» "
                               << rectText(window->geometry()) << ": " << fault.toStdString();
@@ -466,7 +472,7 @@ TEST_P(ScreensWholeDisplay, TheDetailedEditOpensWithItsTitleBarInSight)
 
 // The window at its default size (on the small screen, maximized, as a coach has it there): the
 // home, the preferences, the editor and its sheets, the marking workspace and its shot chart
-// window, the production, its projection and the diagram screen's modes.
+// and play diagram windows, the production, its projection and the diagram screen's modes.
 TEST_P(ScreensWholeDisplay, NoSectionOfAScreenOrSheetLiesOverAnother)
 {
     if (!onTheScreen())
@@ -583,6 +589,51 @@ TEST_P(ScreensWholeDisplay, NoSectionOfAScreenOrSheetLiesOverAnother)
     ASSERT_NO_FATAL_FAILURE(expectSheetWhole("the marking workspace's shot chart window", [] {
         MarkingMultiWindowManager::shared().toggleAuxiliaryWindow(Kind::courtShotChart);
     }));
+    // The play diagram window of a mark, as its action panel opens it, with its divider dragged
+    // to either end.
+    MarkingWorkspaceSession* session = MarkingMultiWindowManager::shared().activeSession();
+    ASSERT_TRUE(session);
+    session->setPlayDiagramTargetMarkId(analysis.marks.first().id);
+    QPointer<QWidget> diagramWindow;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            diagramWindow = MarkingMultiWindowManager::shared().playDiagramWindow();
+            return diagramWindow && diagramWindow->windowHandle() &&
+                   diagramWindow->windowHandle()->isExposed();
+        },
+        20000))
+        << "the play diagram window did not show";
+    ASSERT_NO_FATAL_FAILURE(expectNoSectionLaidOver(
+        "the marking workspace's play diagram window, its play picker", true));
+    // The mark links no play yet: the window offers the library's, and one is opened to edit.
+    QAbstractButton* edit = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            edit = AppOnScreen::button(*diagramWindow, "editPlayButton");
+            return edit && edit->isVisible();
+        },
+        10000));
+    QTest::mouseClick(edit, Qt::LeftButton);
+    PlayDiagramWorkspaceView* workspace = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            workspace = diagramWindow->findChild<PlayDiagramWorkspaceView*>();
+            return workspace && workspace->isVisible() && workspace->splitter();
+        },
+        10000));
+    ASSERT_NO_FATAL_FAILURE(
+        expectNoSectionLaidOver("the marking workspace's play diagram window, its editor", true));
+    for (int end : {0, workspace->splitter()->width()}) {
+        dragDivider(*workspace->splitter(), end);
+        settle();
+        ASSERT_NO_FATAL_FAILURE(expectNoSectionLaidOver(
+            "the marking workspace's play diagram window, its divider dragged to " +
+                std::to_string(end),
+            true));
+    }
+    diagramWindow->close();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !diagramWindow || !diagramWindow->isVisible(); }, 10000));
     ASSERT_NO_FATAL_FAILURE(goToProductionWithAList());
     settle();
     ASSERT_NO_FATAL_FAILURE(expectNoSectionLaidOver("the production screen"));

@@ -381,6 +381,32 @@ const QStackedLayout* stackHolding(const QLayout* layout, const QWidget* child)
     }
     return nullptr;
 }
+// Whether `layout`, or one nested in it, places `widget`.
+bool laysOut(const QLayout* layout, const QWidget* widget)
+{
+    if (!layout)
+        return false;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget() == widget || laysOut(item->layout(), widget))
+            return true;
+    }
+    return false;
+}
+
+std::optional<QString> squeezedControl(const QWidget* control)
+{
+    const QSize has = control->size();
+    const QSize needed = control->minimumSizeHint();
+    if (has.isEmpty() || (has.width() >= needed.width() && has.height() >= needed.height()))
+        return std::nullopt;
+    return QStringLiteral("%1 %2 needs %3 x %4 px, has %5 x %6")
+        .arg(kindOf(control), sectionName(control))
+        .arg(needed.width())
+        .arg(needed.height())
+        .arg(has.width())
+        .arg(has.height());
+}
 } // namespace
 
 QStringList shownTexts(const QWidget& root)
@@ -489,6 +515,21 @@ QStringList siblingControlsLaidOver(const QWidget& root)
                                   .arg(both.height()));
             }
         }
+    }
+    return faults;
+}
+
+QStringList controlsSqueezed(const QWidget& root)
+{
+    QStringList faults;
+    for (const QWidget* widget : shownWidgets(root)) {
+        // A text editor scrolls what it holds: its hint is not what it needs.
+        if (widget == &root || !isControl(widget) ||
+            qobject_cast<const QAbstractScrollArea*>(widget) || !widget->parentWidget() ||
+            !laysOut(widget->parentWidget()->layout(), widget))
+            continue;
+        if (const std::optional<QString> fault = squeezedControl(widget))
+            faults.append(*fault);
     }
     return faults;
 }

@@ -33,6 +33,11 @@ QStringList unreachableContents(const QWidget& root);
 // a corner of a bar) and lie over each other, however they were placed: a grid cell they share or
 // a hand-placed button is no excuse. The pages of a stack are not compared.
 QStringList siblingControlsLaidOver(const QWidget& root);
+// Visible controls (buttons, fields, boxes, sliders, labels with text) that a layout gives less
+// width or height than their minimumSizeHint: what a layout squeezes when its widget has less
+// room than the layout needs. Hidden, zero-sized and hand-placed controls are not judged, nor text
+// editors, which scroll.
+QStringList controlsSqueezed(const QWidget& root);
 
 // Fails the running test with the faults of both checks, then saves the picture (below).
 void expectSeenWhole(QWidget& widget, const QString& name);

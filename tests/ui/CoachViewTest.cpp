@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -341,4 +342,76 @@ TEST(CoachView, SeesContentAScrollAreaCannotReach)
              {}},
         },
         CoachView::unreachableContents);
+}
+
+namespace {
+
+// A bar of `size` placed by hand in the window, its controls in a row.
+QHBoxLayout* barOf(QWidget& window, QSize size)
+{
+    window.resize(400, 200);
+    auto* bar = new QWidget(&window);
+    bar->setGeometry(QRect(QPoint(0, 0), size));
+    return new QHBoxLayout(bar);
+}
+
+QPushButton* namedButton(const QString& name, const QString& text)
+{
+    auto* button = new QPushButton(text);
+    button->setObjectName(name);
+    return button;
+}
+
+} // namespace
+
+// What a layout gives less than it needs is seen; what a hand or a hidden page sets is not.
+TEST(CoachView, SeesControlsALayoutSqueezes)
+{
+    expectFaults(
+        {
+            {"a bar with room for its controls",
+             [](QWidget& window) {
+                 QHBoxLayout* row = barOf(window, {400, 60});
+                 row->addWidget(namedButton(QStringLiteral("save"), QStringLiteral("Guardar")));
+                 row->addWidget(new QLineEdit(QStringLiteral("Cuernos")));
+                 row->addWidget(new QLabel(QStringLiteral("Jugada")));
+             },
+             {}},
+            {"a bar too narrow for its button",
+             [](QWidget& window) {
+                 barOf(window, {50, 60})
+                     ->addWidget(
+                         namedButton(QStringLiteral("save"), QStringLiteral("Guardar y cerrar")));
+             },
+             {"button save \"Guardar y cerrar\" needs "}},
+            {"a bar too low for its field and its label",
+             [](QWidget& window) {
+                 QHBoxLayout* row = barOf(window, {400, 8});
+                 row->setContentsMargins(0, 0, 0, 0);
+                 auto* field = new QLineEdit(QStringLiteral("Cuernos"));
+                 field->setObjectName(QStringLiteral("name"));
+                 row->addWidget(field);
+                 row->addWidget(new QLabel(QStringLiteral("Jugada")));
+             },
+             {"field name \"Cuernos\" needs ", "label QLabel \"Jugada\" needs "}},
+            {"a button placed by hand, a hidden one, one left no room and a low text editor",
+             [](QWidget& window) {
+                 QHBoxLayout* row = barOf(window, {50, 60});
+                 QPushButton* placed =
+                     namedButton(QStringLiteral("placed"), QStringLiteral("Guardar y cerrar"));
+                 placed->setParent(&window);
+                 placed->setGeometry(0, 100, 30, 10);
+                 QPushButton* hidden =
+                     namedButton(QStringLiteral("hidden"), QStringLiteral("Guardar y cerrar"));
+                 row->addWidget(hidden);
+                 hidden->hide();
+                 barOf(window, {0, 60})
+                     ->addWidget(namedButton(QStringLiteral("none"), QStringLiteral("Cerrar")));
+                 QHBoxLayout* notes = barOf(window, {400, 30});
+                 notes->setContentsMargins(0, 0, 0, 0);
+                 notes->addWidget(new QPlainTextEdit(QStringLiteral("Notas")));
+             },
+             {}},
+        },
+        CoachView::controlsSqueezed);
 }

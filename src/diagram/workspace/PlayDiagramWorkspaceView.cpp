@@ -10,6 +10,8 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 PlayDiagramWorkspaceView::PlayDiagramWorkspaceView(AppState& store, Options options,
                                                    QWidget* diagramHeader,
                                                    QWidget* diagramContent, QWidget* parent)
@@ -30,6 +32,7 @@ PlayDiagramWorkspaceView::PlayDiagramWorkspaceView(AppState& store, Options opti
         column->addWidget(diagramContent, 1);
     else
         column->addStretch(1);
+    m_diagramColumn->installEventFilter(this);
     refresh();
 }
 
@@ -118,6 +121,7 @@ void PlayDiagramWorkspaceView::showSplit(PlayDiagramWorkspaceLayout layout)
         holder->setContentsMargins(0, 0, 0, 0);
         holder->addWidget(makeVideoColumn(m_videoColumn));
         m_splitter->addWidget(m_videoColumn);
+        m_videoColumn->installEventFilter(this);
         m_priorityHook = new PlayDiagramWorkspaceSplitPriorityHook(false, false, m_videoColumn);
         m_positionHook = new PlayDiagramWorkspaceSplitPositionHook(
             playDiagramReviewDiagramWidth, playDiagramReviewDiagramWidth,
@@ -166,9 +170,13 @@ void PlayDiagramWorkspaceView::applyColumnFrames(PlayDiagramWorkspaceLayout layo
     const auto frames = playDiagramWorkspaceColumnFrames(layout);
     if (!frames || !m_videoColumn)
         return;
-    m_diagramColumn->setMinimumWidth(frames->diagramMinWidth);
+    // An explicit minimum overrides the column's own, so the divider could squeeze its controls:
+    // never less than what its layout needs.
+    m_diagramColumn->setMinimumWidth(
+        std::max(frames->diagramMinWidth, m_diagramColumn->minimumSizeHint().width()));
     m_diagramColumn->setMaximumWidth(frames->diagramMaxWidth.value_or(QWIDGETSIZE_MAX));
-    m_videoColumn->setMinimumWidth(frames->videoMinWidth);
+    m_videoColumn->setMinimumWidth(
+        std::max(frames->videoMinWidth, m_videoColumn->minimumSizeHint().width()));
     m_videoColumn->setMaximumWidth(QWIDGETSIZE_MAX);
 }
 
@@ -195,5 +203,9 @@ bool PlayDiagramWorkspaceView::eventFilter(QObject* watched, QEvent* event)
     // A new width of the split is an update of the hooks, as a redraw of the window would be.
     if (watched == m_splitter && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
         updateHooks();
+    // What a column needs changes with its contents (a new text, another language).
+    if ((watched == m_diagramColumn || watched == m_videoColumn) &&
+        event->type() == QEvent::LayoutRequest && m_splitter && m_builtLayout)
+        applyColumnFrames(*m_builtLayout);
     return QWidget::eventFilter(watched, event);
 }

@@ -7,7 +7,10 @@
 #include "diagram/workspace/PlayDiagramWorkspaceView.h"
 
 #include "platform/Localization.h"
+#include "support/CoachView.h"
+#include "support/DividerDrag.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
@@ -171,6 +174,81 @@ TEST_F(WorkspaceViewTest, EqualDividerMovesAgainOnlyAfterAWidthChangeOf24)
     settle();
     EXPECT_GE(view->equalPositionHook()->placementCount(), 1);
     EXPECT_EQ(divider(), 515);
+}
+
+namespace {
+
+// A row of buttons that needs more than any column's frame, as the diagram editor's header and
+// the marking pane's transport row can.
+QWidget* wideButtonRow(const QString& name, QWidget* parent = nullptr)
+{
+    auto* row = new QWidget(parent);
+    row->setObjectName(name);
+    auto* layout = new QHBoxLayout(row);
+    for (const char* text :
+         {"Mostrar el vídeo", "Añadir una referencia", "Deshacer el paso", "Compartir la jugada"})
+        layout->addWidget(new QPushButton(QString::fromUtf8(text), row));
+    return row;
+}
+
+} // namespace
+
+// Wherever the divider goes, neither column gets less than its controls need, whatever its
+// frame allows.
+TEST_F(WorkspaceViewTest, TheDividerNeverSqueezesTheControlsOfEitherColumn)
+{
+    PlayDiagramWorkspaceVideoColumns columns;
+    columns.productionClip = [](const QUuid&, const QUuid&, AppState&, QWidget* parent) {
+        return wideButtonRow("clipControls", parent);
+    };
+    PlayDiagramWorkspaceVideoColumns::setShared(columns);
+    model.restoreFromMarks({}, {}, {});
+    const Pane markingPane{
+        Pane::Marking{session.get(), &model, PlayDiagramEditorContext::mark({})}};
+    struct Row {
+        const char* what;
+        Pane pane;
+        bool review;
+        bool equal;
+    };
+    const Row rows[] = {
+        {"review, a clip", clipPane(), true, false},
+        {"equal, a clip", clipPane(), false, true},
+        {"standard, a clip", clipPane(), false, false},
+        {"equal, the marking pane", markingPane, false, true},
+        {"standard, the marking pane", markingPane, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        PlayDiagramWorkspaceView::Options options;
+        options.videoPane = row.pane;
+        options.videoCollapsed = UiBinding<bool>::of(collapsed);
+        options.videoReviewLayout = row.review;
+        options.equalColumnSplit = row.equal;
+        QWidget* header = wideButtonRow("header");
+        view = std::make_unique<PlayDiagramWorkspaceView>(*store, std::move(options), header,
+                                                          new QWidget);
+        view->resize(1500, 700);
+        view->show();
+        settle();
+        ASSERT_NE(view->splitter(), nullptr);
+        const auto dragToEitherEnd = [&](const char* when) {
+            for (int end : {0, view->splitter()->width()}) {
+                dragDivider(*view->splitter(), end);
+                settle();
+                const QStringList squeezed = CoachView::controlsSqueezed(*view);
+                EXPECT_TRUE(squeezed.isEmpty()) << when << ", divider at " << end << ":\n"
+                                                << squeezed.join(u'\n').toStdString();
+            }
+        };
+        dragToEitherEnd("as built");
+        // A longer text, as another language brings, needs more of the column.
+        header->findChild<QPushButton*>()->setText(
+            QString::fromUtf8("Mostrar el vídeo junto al diagrama de la jugada"));
+        settle();
+        dragToEitherEnd("after a longer text");
+        view.reset();
+    }
 }
 
 TEST_F(WorkspaceViewTest, HooksWithoutASplitOrWithOnePaneDoNothing)
