@@ -229,14 +229,28 @@ protected:
         ASSERT_TRUE(m_bus.doAction(*node)) << "«" << name.toStdString() << "» did not act";
     }
 
+    // Where the node lies on the screen, once it has a place: a window just opened is named
+    // before it is laid out.
+    auto placeOnScreen(const AccessibilityBus::Node& node)
+    {
+        auto box = m_bus.extents(node);
+        (void)QTest::qWaitFor(
+            [&] {
+                box = m_bus.extents(node);
+                return box && !box->isEmpty();
+            },
+            10000);
+        return box && !box->isEmpty() ? box : decltype(box)();
+    }
+
     void clickOn(const QString& role, const QString& name, const QString& window = QString())
     {
         const auto node = waitFor(role, name, window);
         ASSERT_TRUE(node) << "no " << role.toStdString() << " «" << name.toStdString()
                           << "» on screen, which shows:\n"
                           << onScreen();
-        const auto box = m_bus.extents(*node);
-        ASSERT_TRUE(box && !box->isEmpty());
+        const auto box = placeOnScreen(*node);
+        ASSERT_TRUE(box) << "«" << name.toStdString() << "» has no place on the screen";
         m_bus.click(box->center());
     }
 
@@ -402,8 +416,8 @@ protected:
             });
         ASSERT_TRUE(node) << "no cell «" << cell.toStdString() << "» on screen:\n" << onScreen();
         m_service = node->service;
-        const auto box = m_bus.extents(*node);
-        ASSERT_TRUE(box && !box->isEmpty());
+        const auto box = placeOnScreen(*node);
+        ASSERT_TRUE(box) << "«" << cell.toStdString() << "» has no place on the screen";
         m_bus.click(box->center());
         QTest::qWait(500);
         ASSERT_NO_FATAL_FAILURE(readWhatTheEventsNamed());
