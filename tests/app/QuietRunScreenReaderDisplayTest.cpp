@@ -1,0 +1,208 @@
+// A screen reader, or a client asking as one does, walking lists, tables and trees and pressing
+// keys: the program answers and writes nothing.
+
+#include "QuietRunDisplay.h"
+
+namespace {
+
+// A screen reader asks a list, a table or a tree about the cells it had: at the rows and columns
+// it read, one past the last (a row gone since) and before the first, or the first cell of one
+// that is empty. The program answers each question, goes on and writes nothing.
+TEST_F(QuietRunDisplay, AClientAskingListsTablesAndTreesAboutTheirCellsWritesNothing)
+{
+    const QString push = QStringLiteral("push button");
+    const QString list = QStringLiteral("list");
+    const QString table = QStringLiteral("table");
+    ASSERT_NO_FATAL_FAILURE(startProgram(RunningProgram::Piped::both));
+    ASSERT_TRUE(waitFor(push, QStringLiteral("Abrir"))) << onScreen();
+
+    // The saved analyses, one.
+    ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Análisis")));
+    EXPECT_EQ(askAboutTheCellsOf(list, QStringLiteral("Guardados")), 1);
+    ASSERT_NO_FATAL_FAILURE(
+        press(push, QStringLiteral("Cancelar"), QStringLiteral("Abrir análisis")));
+
+    // The play library's empty table, and a new playbook's outline: its tree of sections and its
+    // list of blocks, empty and then with one.
+    ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Playbook")));
+    EXPECT_EQ(askAboutTheCellsOf(table, QStringLiteral("Biblioteca")), 0);
+    ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Organizar")));
+    ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Nuevo playbook")));
+    ASSERT_TRUE(waitFor(push, QStringLiteral("Cancelar"), QStringLiteral("Nuevo playbook")))
+        << onScreen();
+    m_bus.typeText(QStringLiteral("Ataque"));
+    ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Crear"), QStringLiteral("Nuevo playbook")));
+    const QString tree = QStringLiteral("tree");
+    EXPECT_EQ(askAboutTheCellsOf(tree, QStringLiteral("Secciones")), 0);
+    EXPECT_EQ(askAboutTheCellsOf(list, QStringLiteral("Bloques")), 0);
+    // A block with a section.
+    ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Nuevo bloque")));
+    ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Nueva sección")));
+    EXPECT_EQ(askAboutTheCellsOf(list, QStringLiteral("Bloques")), 1);
+    EXPECT_GT(askAboutTheCellsOf(tree, QStringLiteral("Secciones")), 0);
+    ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Volver")));
+    ASSERT_TRUE(waitFor(push, QStringLiteral("Abrir"))) << onScreen();
+
+    // The workspace's actions, none and then one of five columns.
+    ASSERT_NO_FATAL_FAILURE(openTheAnalysis());
+    EXPECT_EQ(askAboutTheCellsOf(table, QStringLiteral("Acciones")), 0);
+    pressPanelKeys(QStringLiteral("ic"));
+    const auto cell = waitFor(QStringLiteral("cell"), QStringLiteral("Contraataque"));
+    ASSERT_TRUE(cell) << onScreen();
+    EXPECT_EQ(askAboutTheCellsOf(table, QStringLiteral("Acciones")), 1);
+    // A cell is read through its table: it does not say it is one.
+    EXPECT_FALSE(m_bus.interfaces(*cell).contains(QStringLiteral("org.a11y.atspi.Table")));
+    // A screen reader follows the focus to the cell clicked, as Qt's tables tell it.
+    ASSERT_TRUE(m_bus.watchFocus());
+    ASSERT_NO_FATAL_FAILURE(clickOn(QStringLiteral("cell"), QStringLiteral("Contraataque")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_bus.focused().contains(cell->path); }, 10000))
+        << "the focus went to " << m_bus.focused().join(QStringLiteral(", ")).toStdString()
+        << ", not to the cell at " << cell->path.toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(goHomeAndQuit());
+    EXPECT_EQ(m_written, QByteArray()) << m_written.toStdString();
+}
+
+// A screen reader that walks the workspace's actions, a production's clips and the playbook's
+// outline with the arrow keys, a mark deleted under it: it reads every object the program's
+// events name as Orca 43 reads it, up to the application the place of each ancestor in its
+// parent (a cell's button and a scroll bar lie in widgets of the view, its viewport and the
+// scroll bars' holders, which are none of its cells), and once the row is gone it reads again
+// all it had read. The program answers everything sanely, quits and writes nothing.
+TEST_F(QuietRunDisplay, AScreenReaderWalkingListsTablesAndTreesWritesNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(m_home->addPlaybook());
+    // Listening before the program starts, as a screen reader that runs already.
+    ASSERT_TRUE(m_bus.watchEvents());
+    ASSERT_NO_FATAL_FAILURE(startProgram(RunningProgram::Piped::both));
+    const QString push = QStringLiteral("push button");
+    ASSERT_TRUE(waitFor(push, QStringLiteral("Abrir"))) << onScreen();
+
+    // Three actions in the workspace's table, walked from a clicked cell, one then deleted.
+    ASSERT_NO_FATAL_FAILURE(openTheAnalysis());
+    pressPanelKeys(QStringLiteral("icipic"));
+    ASSERT_TRUE(waitFor(QStringLiteral("cell"), QStringLiteral("Posicional"))) << onScreen();
+    ASSERT_NO_FATAL_FAILURE(
+        walkWithKeys(QStringLiteral("Posicional"), {"Down", "Up", "Up", "Right"}));
+    const QString actions = QStringLiteral("Quillmere — Acciones");
+    ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Borrar"), actions));
+    ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Eliminar")));
+    QTest::qWait(1000);
+    ASSERT_NO_FATAL_FAILURE(readAgainAllThatWasRead());
+    ASSERT_NO_FATAL_FAILURE(readWhatTheEventsNamed());
+    ASSERT_NO_FATAL_FAILURE(walkWithKeys(QStringLiteral("Contraataque"), {"Down", "Up"}));
+
+    // The production of the actions: its clips.
+    ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Ir a producción")));
+    ASSERT_NO_FATAL_FAILURE(walkWithKeys(QStringLiteral("C · Ataque"), {"Down"}));
+    ASSERT_TRUE(waitFor(QStringLiteral("table"), QStringLiteral("Clips"))) << onScreen();
+    ASSERT_NO_FATAL_FAILURE(
+        walkWithKeys(firstCellOf(QStringLiteral("Clips")), {"Right", "Down", "Up"}));
+    ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Volver")));
+    ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Volver al inicio")));
+    ASSERT_TRUE(waitFor(push, QStringLiteral("Abrir"))) << onScreen();
+
+    // The playbook's outline, down through its sections, plays and their buttons.
+    ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Playbook")));
+    ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Organizar")));
+    ASSERT_TRUE(waitFor(QStringLiteral("tree item"), QStringLiteral("Sección A"))) << onScreen();
+    ASSERT_NO_FATAL_FAILURE(walkWithKeys(QStringLiteral("Sección A"),
+                                         {"Down", "Down", "Down", "Down", "Down", "Down", "Up"}));
+    ASSERT_NO_FATAL_FAILURE(readAgainAllThatWasRead());
+    // What the walk met: a play of the outline, and widgets of the views that are none of their
+    // cells (those that made Qt write).
+    const auto read = [&](const std::function<bool(const AccessibilityBus::Reading&)>& matches) {
+        return std::count_if(m_read.cbegin(), m_read.cend(), matches);
+    };
+    EXPECT_GT(read([](const auto& r) { return r.name.startsWith(QStringLiteral("Cuernos")); }), 0);
+    EXPECT_GT(read([](const auto& r) {
+                  return r.parentRole == QLatin1String("tree") && r.indexInParent == -1;
+              }),
+              0);
+    EXPECT_GT(read([](const auto& r) {
+                  return r.parentRole == QLatin1String("table") && r.indexInParent == -1;
+              }),
+              0);
+    for (const AccessibilityBus::Reading& reading : std::as_const(m_read)) {
+        if (reading.role != QLatin1String("tree item") || reading.states.isEmpty())
+            continue;
+        SCOPED_TRACE("tree item «" + reading.name.toStdString() + "»");
+        const bool section = reading.name.startsWith(QStringLiteral("Sección"));
+        EXPECT_EQ(reading.has(kExpandable), section);
+        EXPECT_EQ(reading.has(kExpanded), section);
+        EXPECT_FALSE(reading.has(kCollapsed));
+    }
+    ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Volver")));
+    ASSERT_TRUE(waitFor(push, QStringLiteral("Abrir"))) << onScreen();
+    ASSERT_NO_FATAL_FAILURE(quitFromTheMenu());
+    EXPECT_EQ(m_written, QByteArray()) << m_written.toStdString();
+}
+
+// The client waits for an answer no longer than its time, whatever keeps the program from
+// answering (here, the program stopped): the test fails with what it asked, and goes on.
+TEST_F(QuietRunDisplay, AQuestionLeftUnansweredFailsWithWhatItAsked)
+{
+    ASSERT_NO_FATAL_FAILURE(startProgram(RunningProgram::Piped::both));
+    ASSERT_TRUE(waitFor(QStringLiteral("push button"), QStringLiteral("Abrir"))) << onScreen();
+    ASSERT_EQ(::kill(m_program->processId(), SIGSTOP), 0);
+    ::testing::TestPartResultArray failures;
+    {
+        const ::testing::ScopedFakeTestPartResultReporter reporter(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        m_bus.showing(m_program->processId());
+    }
+    ::kill(m_program->processId(), SIGCONT);
+    ASSERT_EQ(failures.size(), 1);
+    const std::string told = failures.GetTestPartResult(0).message();
+    EXPECT_NE(told.find("no answer in "), std::string::npos) << told;
+    EXPECT_NE(told.find("Accessible.GetState() of /org/a11y/atspi/accessible/root"),
+              std::string::npos)
+        << told;
+
+    ASSERT_NO_FATAL_FAILURE(quitFromTheMenu());
+    EXPECT_EQ(m_written, QByteArray()) << m_written.toStdString();
+}
+
+// A screen reader that stops answering: the registry that hands it the keys the user presses is
+// held while each key goes to the program, which waits for it in vain. The program goes on, and
+// says nothing of it unless asked for Qt's accessibility warnings.
+class QuietRunDisplayKeys : public QuietRunDisplay, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(QuietRunDisplayKeys, KeysThatAScreenReaderLeavesUnansweredAreToldOnlyWhenAskedFor)
+{
+    const bool askedFor = GetParam();
+    ASSERT_NO_FATAL_FAILURE(
+        startProgram(RunningProgram::Piped::both,
+                     askedFor ? QStringLiteral("qt.accessibility.atspi.warning=true") : QString()));
+    ASSERT_TRUE(waitFor(QStringLiteral("push button"), QStringLiteral("Abrir"))) << onScreen();
+    // A screen reader that follows the focus. The program hands keys to the registry once it has
+    // read that somebody listens, which it tells by the first focus it reports.
+    ASSERT_TRUE(m_bus.watchFocus());
+    bool told = false;
+    for (int tab = 0; tab < 20 && !told; ++tab) {
+        xdotool({QStringLiteral("key"), QStringLiteral("Tab")});
+        told = QTest::qWaitFor([&] { return !m_bus.focused().isEmpty(); }, 1000);
+    }
+    ASSERT_TRUE(told) << "Tab moved no focus that the program told";
+    const qint64 registry = m_bus.registryProcessId();
+    ASSERT_GT(registry, 0);
+    // The registry stopped before the keys come, and the keys typed through the X server, not by
+    // the registry: the program tells it of each key, and none of them is answered.
+    ::kill(pid_t(registry), SIGSTOP);
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("50"),
+             QStringLiteral("xxxx")});
+    // Each question waits 100 ms for its answer.
+    QTest::qWait(1500);
+    ::kill(pid_t(registry), SIGCONT);
+    ASSERT_TRUE(m_program->isRunning());
+    ASSERT_NO_FATAL_FAILURE(quitFromTheMenu());
+    if (askedFor)
+        EXPECT_TRUE(m_written.contains("QSpiApplication::keyEventError"))
+            << m_written.toStdString();
+    else
+        EXPECT_EQ(m_written, QByteArray()) << m_written.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Display, QuietRunDisplayKeys, ::testing::Bool());
+
+} // namespace
