@@ -280,8 +280,12 @@ void MediaPlayer::setRate(double rate)
         bringMpvToTheScrub();
     const bool stopsForwardPlay = m_rate > 0.0 && rate == 0.0;
     updateRate(rate);
-    // mpv may show one more frame before it stops: its time is read once the pause is done.
-    m_pauseReplyId = stopsForwardPlay ? m_nextReplyId++ : 0;
+    // mpv may show one more frame before it stops: its time is read once the pause is done. A
+    // pause asked again meanwhile keeps that read; only playing on drops it.
+    if (stopsForwardPlay)
+        m_pauseReplyId = m_nextReplyId++;
+    else if (rate != 0.0)
+        m_pauseReplyId = 0;
     applyRate();
 }
 

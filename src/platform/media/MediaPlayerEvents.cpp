@@ -208,6 +208,8 @@ void MediaPlayer::handlePauseApplied()
         return; // nothing played on, or not a step of playback
     m_timeSeconds = seconds;
     m_observers.timeAdvanced(from, seconds);
+    // The pause told its observers the time it was asked at; this is where the picture stopped.
+    m_observers.timeJumped();
 }
 
 void MediaPlayer::handleDuration(double seconds)

@@ -195,6 +195,9 @@ void MediaPlayer::finishSeek(bool landed)
         m_timeSeconds = finished.exact ? finished.targetSeconds : m_mpvTimeSeconds;
         if (finished.playbackStep) {
             m_observers.timeAdvanced(from, m_timeSeconds);
+            // A step of reverse play that lands after a pause: the pause told the time before it.
+            if (m_rate == 0.0)
+                m_observers.timeJumped();
         } else {
             reanchorReverse();
             m_observers.timeJumped();

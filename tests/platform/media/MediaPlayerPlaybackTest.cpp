@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -74,19 +75,73 @@ TEST_F(MediaPlayerPlaybackTest, SeveralBoundariesFireInTheOrderPassed)
     EXPECT_EQ(order, (std::vector<int>{1, 2, 1}));
 }
 
-TEST_F(MediaPlayerPlaybackTest, PausedTimeMatchesTheFrameShown)
+TEST_F(MediaPlayerPlaybackTest, PausedTimeMatchesTheFrameShownHoweverOftenThePauseIsAsked)
 {
-    seekAndWait(0.2);
-    m_player.play();
-    ASSERT_TRUE(waitForTime([](double t) { return t > 0.6; }));
-    m_player.pause();
-    const auto consistent = [&] {
-        const int frame = TestVideos::frameNumberInImage(m_player.videoFrameImage());
-        return frame == std::lround(m_player.currentTimeSeconds() * 25.0);
+    // Screens pause with setRate(0) and pause() one after the other: the second must not drop
+    // the read of where the picture stopped.
+    struct Case {
+        const char* name;
+        std::function<void(MediaPlayer&)> pause;
     };
-    EXPECT_TRUE(QTest::qWaitFor(consistent, 2000));
-    QTest::qWait(100);
-    EXPECT_TRUE(consistent());
+    const Case cases[] = {
+        {"pause", [](MediaPlayer& p) { p.pause(); }},
+        {"rate 0, then pause", [](MediaPlayer& p) { p.setRate(0.0); p.pause(); }},
+        {"pause, pause", [](MediaPlayer& p) { p.pause(); p.pause(); }},
+        {"pause after a pause has landed", [](MediaPlayer& p) {
+             p.pause();
+             QTest::qWait(50);
+             p.setRate(0.0);
+         }},
+    };
+    double told = -1;
+    m_player.addPeriodicTimeObserver(0.05, [&](double seconds) { told = seconds; });
+    for (const Case& c : cases) {
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(testing::Message() << c.name << ", round " << round);
+            seekAndWait(0.2);
+            m_player.play();
+            ASSERT_TRUE(waitForTime([round](double t) { return t > 0.5 + 0.2 * round; }));
+            // A busy main thread: mpv shows frames whose times are not read yet.
+            QThread::msleep(120);
+            c.pause(m_player);
+            const auto consistent = [&] {
+                const int frame = TestVideos::frameNumberInImage(m_player.videoFrameImage());
+                return frame == std::lround(m_player.currentTimeSeconds() * 25.0) &&
+                       told == m_player.currentTimeSeconds();
+            };
+            EXPECT_TRUE(QTest::qWaitFor(consistent, 2000))
+                << "shown " << TestVideos::frameNumberInImage(m_player.videoFrameImage())
+                << ", time " << m_player.currentTimeSeconds() << ", told " << told;
+            QTest::qWait(100);
+            EXPECT_TRUE(consistent());
+        }
+    }
+}
+
+TEST_F(MediaPlayerPlaybackTest, ReversePlayPausedTellsTheTimeOfItsLastStep)
+{
+    double told = -1;
+    m_player.addPeriodicTimeObserver(0.05, [&](double seconds) { told = seconds; });
+    // Paused at moments spread over a step's period: some while a step is still decoding.
+    for (int waitMs = 0; waitMs <= 45; waitMs += 5) {
+        SCOPED_TRACE(waitMs);
+        seekAndWait(1.8);
+        m_player.setRate(waitMs % 2 ? -1.0 : -4.0);
+        ASSERT_TRUE(waitForTime([](double t) { return t < 1.7; }));
+        QTest::qWait(waitMs);
+        m_player.setRate(0.0);
+        m_player.pause();
+        const auto consistent = [&] {
+            const int frame = TestVideos::frameNumberInImage(m_player.videoFrameImage());
+            return frame == int(std::floor((m_player.currentTimeSeconds() + 0.001) * 25.0)) &&
+                   told == m_player.currentTimeSeconds();
+        };
+        EXPECT_TRUE(QTest::qWaitFor(consistent, 2000))
+            << "shown " << TestVideos::frameNumberInImage(m_player.videoFrameImage())
+            << ", time " << m_player.currentTimeSeconds() << ", told " << told;
+        QTest::qWait(100);
+        EXPECT_TRUE(consistent());
+    }
 }
 
 TEST_F(MediaPlayerPlaybackTest, RatesMoveTheTimeTheRightWayAndSpeed)
@@ -185,6 +240,10 @@ TEST_F(MediaPlayerPlaybackTest, PeriodicObserverTicksWhilePlayingOnly)
     EXPECT_GE(ticks, expected * 0.5);
     EXPECT_LE(ticks, expected * 1.5 + 3);
 
+    // Once more at most, when the pause lands on a later frame than the one it was asked at.
+    const int atPause = ticks;
+    QTest::qWait(150);
+    EXPECT_LE(ticks, atPause + 1);
     const int afterPause = ticks;
     QTest::qWait(150);
     EXPECT_EQ(ticks, afterPause);
