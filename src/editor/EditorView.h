@@ -244,6 +244,10 @@ private:
     // Play was asked of a player at the end of its file, which stays stopped: playback goes on
     // with the next clip (or ends), as at an out point.
     void moveOnIfPlayRefused();
+    // Whether the preview's time is at the selected clip's out point.
+    bool atOutPoint() const;
+    // Playback ended at the last clip's out point: the picture and the time stay there.
+    void landOnOutPoint(const EditorClip& clip);
     // The length of the clip's video as videoLengthMs() knows it; 0 while it is not known.
     qint64 mediaDurationMsFor(const QUuid& clipId) const;
     void loadClipIntoNewPlayer(const EditorClip& clip, const QUrl& url);
@@ -273,12 +277,18 @@ private:
     std::optional<double> previewSourceSeconds() const;
     // The latest source time whose frame lies within the clip.
     double lastFrameMs(const EditorClip& clip) const;
+    // Where the clip's last frame starts (never before its in point).
+    double lastFrameStartMs(const EditorClip& clip) const;
+    // The frame rate a step of the clip moves by; none when its video tells none.
+    std::optional<double> stepRateOf(const EditorClip& clip) const;
+    // The frame a source time shows, counted at the rate.
+    static qint64 frameAtMs(double sourceMs, double fps);
     // The clip after (direction 1) or before (-1) the clip that has frames to show; the ones
     // passed over, starting past their video's end, are said in the notice.
     std::optional<EditorClip> neighbourClipWithFrames(const EditorClip& clip, int direction);
-    // A frame step's or a jump's move to a source time of the selected clip: never outside the
-    // clips, on into the next or previous one across an out or in point.
-    void moveAlongClips(double targetSeconds, int direction, bool carryOver);
+    // A jump's move to a source time of the selected clip: never outside the clips, on into the
+    // next or previous one across an out or in point.
+    void moveAlongClips(double targetSeconds, int direction);
     // The clip shown at a source time, the time following it.
     void showClipAt(const EditorClip& clip, double sourceMs);
     void commit(const EditorProjectSnapshot& edited);

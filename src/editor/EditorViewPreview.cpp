@@ -204,8 +204,12 @@ void EditorView::seekTimelineTo(qint64 timelineMs, bool dragging)
     clearPreviewNotice(); // a time the user picked
     if (m_retiredPlayer)
         m_retiredPlayerTimer->start(); // not at rest yet
-    for (const EditorClip& clip : clips) {
+    for (int i = 0; i < clips.size(); ++i) {
+        const EditorClip& clip = clips[i];
         if (clip.positionMs > t || t > clipEndMs(clip))
+            continue;
+        // Where one clip ends and the next starts, the next one's first frame shows.
+        if (t == clipEndMs(clip) && i + 1 < clips.size() && clips[i + 1].positionMs <= t)
             continue;
         if (!m_selectedEditorClip || m_selectedEditorClip->id != clip.id) {
             m_selectedEditorClip = clip;
@@ -316,9 +320,23 @@ void EditorView::playImmediately(double rate)
 {
     if (!m_previewPlayer || !std::isfinite(rate))
         return;
+    if (rate > 0 && atOutPoint()) {
+        // Played from here the player would show frames past the out point first.
+        moveOnIfPlayRefused();
+        return;
+    }
     m_previewPlayer->setRate(rate);
     if (rate > 0 && m_previewPlayer->rate() == 0)
         moveOnIfPlayRefused();
+}
+
+bool EditorView::atOutPoint() const
+{
+    if (!m_selectedEditorClip)
+        return false;
+    const std::optional<double> now = previewSourceSeconds();
+    // Within a millisecond: player times are seconds as doubles.
+    return now && *now * 1000 + 1 >= outPointMs(*m_selectedEditorClip);
 }
 
 void EditorView::moveOnIfPlayRefused()

@@ -20,22 +20,67 @@ void EditorView::stepFrame(int direction)
     if (!m_previewPlayer)
         return;
     pausePreview();
-    double fps = 30;
-    if (m_selectedEditorClip) {
-        if (const std::optional<Media> media = mediaFor(*m_selectedEditorClip)) {
-            // The media of an analysis not read whole records no rate: the player's, read from
-            // the file, is the video's own.
-            const std::optional<double> rate =
-                frameStepRate(media->fps, showsVideoOf(*media) ? m_previewPlayer.get() : nullptr);
-            if (!rate)
-                return; // no frame length to step by: it only pauses
-            fps = *rate;
-        }
+    if (!m_selectedEditorClip) {
+        if (const std::optional<double> now = previewSourceSeconds())
+            seekExactly(std::max(*now + direction / 30.0, 0.0));
+        return;
     }
+    const EditorClip clip = *m_selectedEditorClip;
+    const std::optional<double> fps = stepRateOf(clip);
+    if (!fps)
+        return; // no frame length to step by: it only pauses
     const std::optional<double> now = previewSourceSeconds();
     if (!now)
         return;
-    moveAlongClips(*now + direction / fps, direction, false);
+    // Whole frames of the clip's own video, from the frame shown: none skipped or shown twice
+    // where frames last a fraction of a millisecond more than the milliseconds of a clip's ends.
+    qint64 shown = frameAtMs(*now * 1000, *fps);
+    // At the end of its video the player shows the last frame there is.
+    if (const std::optional<double> length = videoLengthMs(clip); length && *now * 1000 + 1 >= *length)
+        shown = std::min(shown, frameAtMs(std::max(*length - 2, 0.0), *fps));
+    const qint64 target = shown + direction;
+    const bool noFrames = startsPastVideoEnd(clip);
+    if (direction > 0 && (noFrames || target > frameAtMs(lastFrameMs(clip), *fps))) {
+        // Past the out point: the next clip's first frame, as playback goes on there.
+        if (const std::optional<EditorClip> next = neighbourClipWithFrames(clip, 1))
+            showClipAt(*next, double(next->tInMs));
+        else if (!noFrames)
+            showClipAt(clip, lastFrameStartMs(clip));
+        return;
+    }
+    if (direction < 0 && (noFrames || target < frameAtMs(double(clip.tInMs), *fps))) {
+        if (const std::optional<EditorClip> previous = neighbourClipWithFrames(clip, -1))
+            showClipAt(*previous, lastFrameStartMs(*previous));
+        else if (!noFrames)
+            showClipAt(clip, double(clip.tInMs));
+        return;
+    }
+    showClipAt(clip, std::max(double(target) * 1000 / *fps, double(clip.tInMs)));
+}
+
+std::optional<double> EditorView::stepRateOf(const EditorClip& clip) const
+{
+    const std::optional<Media> media = mediaFor(clip);
+    if (!media)
+        return 30.0;
+    // The media of an analysis not read whole records no rate: the player's, read from the
+    // file, is the video's own.
+    return frameStepRate(media->fps, showsVideoOf(*media) ? m_previewPlayer.get() : nullptr);
+}
+
+qint64 EditorView::frameAtMs(double sourceMs, double fps)
+{
+    // The last frame that starts at most a millisecond after the time, as the player shows it.
+    return qint64(std::floor((sourceMs + 1) * fps / 1000 + 1e-9));
+}
+
+double EditorView::lastFrameStartMs(const EditorClip& clip) const
+{
+    const double lastMs = lastFrameMs(clip);
+    const std::optional<double> fps = stepRateOf(clip);
+    if (!fps)
+        return lastMs;
+    return std::clamp(double(frameAtMs(lastMs, *fps)) * 1000 / *fps, double(clip.tInMs), lastMs);
 }
 
 void EditorView::stepBackwardFrame()
@@ -55,7 +100,7 @@ void EditorView::jumpBy(qint64 deltaMs)
     const std::optional<double> now = previewSourceSeconds();
     if (!now)
         return;
-    moveAlongClips(*now + double(deltaMs) / 1000, deltaMs < 0 ? -1 : 1, true);
+    moveAlongClips(*now + double(deltaMs) / 1000, deltaMs < 0 ? -1 : 1);
 }
 
 std::optional<double> EditorView::previewSourceSeconds() const
@@ -104,7 +149,7 @@ std::optional<EditorClip> EditorView::neighbourClipWithFrames(const EditorClip& 
     return std::nullopt;
 }
 
-void EditorView::moveAlongClips(double targetSeconds, int direction, bool carryOver)
+void EditorView::moveAlongClips(double targetSeconds, int direction)
 {
     if (!std::isfinite(targetSeconds))
         return;
@@ -126,10 +171,10 @@ void EditorView::moveAlongClips(double targetSeconds, int direction, bool carryO
         return;
     }
     if (direction < 0 && (noFrames || targetMs < startMs - kTimeSlackMs)) {
-        // Before the in point: the previous clip's last frame, or as far before its out point
-        // as a jump has left to go.
+        // Before the in point: as far before the previous clip's out point as the jump has left
+        // to go.
         if (const std::optional<EditorClip> previous = neighbourClipWithFrames(clip, -1)) {
-            const double beyondMs = carryOver ? startMs - targetMs : 0;
+            const double beyondMs = startMs - targetMs;
             showClipAt(*previous, std::clamp(outPointMs(*previous) - beyondMs,
                                              double(previous->tInMs), lastFrameMs(*previous)));
         } else if (!noFrames) {

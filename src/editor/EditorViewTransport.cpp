@@ -328,6 +328,10 @@ void EditorView::handlePlaybackTick(AppStatePlayer* player, double seconds)
     if (m_speedMode.kind == EditorSpeedMode::Kind::reverse && player->rate() < 0 &&
         tm <= start + 100) {
         endPlayback(player);
+        // The player went on backwards while this tick waited its turn, maybe past the in
+        // point: the picture and the time stop on the clip's first frame.
+        seekExactly(start / 1000);
+        setCurrentTime(double(clip.positionMs));
         return;
     }
     if (tm < end)
@@ -367,6 +371,7 @@ void EditorView::reachOutPoint(const EditorClip& clip, AppStatePlayer* player)
         backwards ? previousTimelineVideoClip(clip) : nextTimelineVideoClip(clip);
     if (!next) {
         endPlayback(player);
+        landOnOutPoint(clip);
         return;
     }
     m_selectedEditorClip = next;
@@ -376,6 +381,19 @@ void EditorView::reachOutPoint(const EditorClip& clip, AppStatePlayer* player)
         m_reachedBackwardsClipId = next->id;
     if (m_isPlaying)
         resumePlayback();
+}
+
+void EditorView::landOnOutPoint(const EditorClip& clip)
+{
+    // The player shows a few frames more before its pause takes: the picture stays on the out
+    // point, where the playhead stops.
+    if (!m_previewPlayer || !m_selectedEditorClip || m_selectedEditorClip->id != clip.id)
+        return;
+    const double outMs = outPointMs(clip);
+    const std::optional<double> now = previewSourceSeconds();
+    if (!now || std::abs(*now * 1000 - outMs) >= 0.5)
+        seekExactly(outMs / 1000);
+    setCurrentTime(double(clip.positionMs) + (outMs - double(clip.tInMs)));
 }
 
 void EditorView::resumePlayback()

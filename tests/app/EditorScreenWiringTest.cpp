@@ -128,8 +128,9 @@ TEST_F(EditorWiring, AStoredProjectIsEditedThroughTheScreenAndSavedOnTheWayBack)
     ASSERT_TRUE(waitFor([&] { return frameShown() == 30; })) << frameShown();
     EXPECT_FALSE(editor.isPlaying());
     EXPECT_EQ(editor.currentTime(), 6000);
-    editor.seekTimeline(5000);
-    ASSERT_TRUE(waitFor([&] { return frameShown() == 450; })) << frameShown();
+    editor.seekTimeline(5000); // where a ends and b starts: b's first frame
+    ASSERT_TRUE(waitFor([&] { return frameShown() == 0; })) << frameShown();
+    EXPECT_EQ(editor.selectedEditorClip()->id, b);
     editor.seekTimeline(9000);
     EXPECT_EQ(editor.selectedEditorClip()->id, b);
     EXPECT_EQ(editor.currentTime(), 8000);
@@ -148,6 +149,7 @@ TEST_F(EditorWiring, AStoredProjectIsEditedThroughTheScreenAndSavedOnTheWayBack)
     QTest::mouseRelease(lane, Qt::LeftButton, Qt::NoModifier, start + QPoint(50, 0));
     EXPECT_EQ(editor.currentProject().videoTracks[0].clips[0].tOutMs, 16000);
 
+    editor.seekTimeline(6000); // within b: at the project's end there is nothing to play
     screen->timeline()->setFocus();
     for (int i = 0; i < 3; ++i)
         QTest::keyClick(screen->timeline(), Qt::Key_L);

@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "EditorRealPlayerFixture.h"
 
 #include "editor/EditorScreen.h"
 #include "editor/EditorTimelineView.h"
@@ -19,16 +20,9 @@
 // The preview over real players on generated counter videos (no picture output, frames read
 // back): exact seeks show the source frame, one player per file, play-through over two files.
 
-namespace {
+using namespace editor_real_player;
 
-bool waitFor(const std::function<bool()>& condition, int timeoutMs = 20000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return condition();
-}
+namespace {
 
 // Counts the players it made and keeps the last one's observer count visible.
 class CountingFactory : public AppStatePlayerFactory {
@@ -75,70 +69,6 @@ protected:
     std::unique_ptr<EditorView> editor;
 };
 
-// The editor screen over the same players, driven through its buttons and its timeline.
-class EditorScreenRealPlayer : public ::testing::Test {
-protected:
-    Media mediaOf(const TestVideoSpec& spec)
-    {
-        const QString path = TestVideos::path(spec);
-        EXPECT_FALSE(path.isEmpty());
-        Media media = editorTestMedia(QFileInfo(path).fileName(), spec.fps,
-                                      qint64(spec.durationSeconds * 1000));
-        media.videoPath = QUrl::fromLocalFile(path);
-        return media;
-    }
-    void show(const QList<EditorClip>& clips, const QList<Media>& media)
-    {
-        EditorViewInputs inputs;
-        inputs.project.id = QUuid::createUuid();
-        inputs.project.name = QStringLiteral("Montaje");
-        inputs.project.videoTracks = {editorTestTrack(clips)};
-        inputs.mediaItems = media;
-        inputs.productionLists.append(ProductionList{});
-        EditorScreenServices services;
-        services.playerFactory = &players;
-        window = std::make_unique<QWidget>();
-        auto* column = new QVBoxLayout(window.get());
-        column->setContentsMargins(0, 0, 0, 0);
-        screen = new EditorScreen(inputs, services, window.get());
-        column->addWidget(screen);
-        window->resize(1280, 900);
-        window->show();
-        QCoreApplication::processEvents();
-    }
-    EditorView& editor() const { return screen->editor(); }
-    QToolButton* button(const char* name) const
-    {
-        return screen->findChild<QToolButton*>(QString::fromLatin1(name));
-    }
-    void click(const char* name) { QTest::mouseClick(button(name), Qt::LeftButton); }
-    void clickBlock(const EditorClip& clip)
-    {
-        const QRectF block = *screen->timeline()->blockRect(clip.id);
-        QTest::mouseClick(screen->timeline()->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          block.center().toPoint());
-    }
-    int frameShown() const
-    {
-        AppStatePlayer* player = editor().previewPlayer();
-        if (!player || !player->mediaPlayer() ||
-            player->currentItemStatus() != AppStatePlayer::ItemStatus::readyToPlay)
-            return -1;
-        return TestVideos::frameNumberInImage(player->mediaPlayer()->videoFrameImage());
-    }
-    // The clip is previewed by a player of its own file that plays at the rate.
-    bool playsAt(const EditorClip& clip, double rate) const
-    {
-        const AppStatePlayer* player = editor().previewPlayer();
-        return editor().selectedEditorClip() && editor().selectedEditorClip()->id == clip.id &&
-               player && player->rate() == rate;
-    }
-
-    MediaAppStatePlayerFactory players{MpvCoreSettings{false, false}};
-    std::unique_ptr<QWidget> window;
-    EditorScreen* screen = nullptr;
-};
-
 } // namespace
 
 TEST_F(EditorRealPlayer, SeeksShowTheExactSourceFrameWithOnePlayerPerFile)
@@ -158,8 +88,8 @@ TEST_F(EditorRealPlayer, SeeksShowTheExactSourceFrameWithOnePlayerPerFile)
     ASSERT_TRUE(shows(30)) << "frame shown " << frameShown();
     EXPECT_FALSE(editor->isPlaying());
     EXPECT_EQ(editor->currentTime(), 6000);
-    editor->seekTimeline(5000);
-    ASSERT_TRUE(shows(450)) << "frame shown " << frameShown();
+    editor->seekTimeline(5000); // where a ends and b starts: b's first frame
+    ASSERT_TRUE(shows(0)) << "frame shown " << frameShown();
     editor->seekTimeline(7000);
     ASSERT_TRUE(shows(60)) << "frame shown " << frameShown();
     EXPECT_EQ(factory.made, 1);

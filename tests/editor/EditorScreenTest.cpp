@@ -281,7 +281,10 @@ TEST_F(EditorScreenTest, EachTransportButtonDoesItsCommandOnAClick)
         {"editorReverse", [&] { return player.rate() == 1; }},
         {"editorReverse", [&] { return player.rate() == -2; }},
         {"editorStepForward",
-         [&] { return !editor().isPlaying() && player.seeks.last().seconds == 1.0 + 1.0 / 30; }},
+         [&] {
+             return !editor().isPlaying() &&
+                    std::abs(player.seeks.last().seconds - (1.0 + 1.0 / 30)) < 1e-9;
+         }},
         {"editorStepBack",
          [&] { return std::abs(player.seeks.last().seconds - 1.0) < 1e-9; }},
         {"editorNextClip", [&] { return editor().selectedEditorClip()->id == y.id; }},

@@ -35,7 +35,7 @@ TEST_F(EditorPreview, SeekTimelineMapsTimesToClips)
         double currentTime;
     };
     const Row rows[] = {
-        {5000, &a, 15.0, 5000}, // A wins the boundary it shares with B
+        {5000, &b, 0.0, 5000}, // where A ends B starts: its first frame, none past A's
         {6000, &b, 1.0, 6000},
         {9000, &b, 3.0, 8000}, // after the end: B's out point
         {0, &a, 10.0, 0},

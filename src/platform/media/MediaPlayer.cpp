@@ -278,6 +278,8 @@ void MediaPlayer::setRate(double rate)
         return; // nothing left to play forwards: the rate stays 0
     if (rate != 0.0)
         bringMpvToTheScrub();
+    if (m_seekInFlight && (rate > 0.0) != (m_rate > 0.0))
+        m_seekInFlight->playbackMoved = true;
     const bool stopsForwardPlay = m_rate > 0.0 && rate == 0.0;
     updateRate(rate);
     // mpv may show one more frame before it stops: its time is read once the pause is done. A

@@ -150,6 +150,9 @@ private:
         bool steppedBack = false;  // mpv landed one frame late and was sent one frame back
         double lateLandingSeconds = -1.0; // where mpv landed when the seek was sent again
         quint64 scrubSerial = 0;          // the scrub it follows: its landing ends that scrub
+        // Forward playback started or stopped before it landed: mpv's picture may have moved on
+        // from the frame sought, and its time is where it is.
+        bool playbackMoved = false;
         SeekCompletion completion;
     };
 

@@ -170,9 +170,11 @@ void MediaPlayer::finishSeek(bool landed)
     // A scrub that began after this seek was sent shows its own frames and time.
     const bool overtakenByAScrub =
         m_scrubbing && m_seekInFlight->scrubSerial != m_scrubSerial;
+    // Once playback went on from the seek, the picture is where it went: no correction.
+    const bool playedOn = m_seekInFlight->playbackMoved;
     if (landed && !overtakenByAScrub) {
         readLandedTime();
-        if (landedAfterTheKeyFrame(*m_seekInFlight)) {
+        if (!playedOn && landedAfterTheKeyFrame(*m_seekInFlight)) {
             widenDemuxerSeekOffset();
             if (!m_seekWaiting) {
                 SeekRequest again = std::move(*m_seekInFlight);
@@ -182,7 +184,7 @@ void MediaPlayer::finishSeek(bool landed)
             }
         }
         // A newer seek that waits would replace the picture anyway.
-        if (!m_seekWaiting && m_rate <= 0.0 && landedAfterTheFrame(*m_seekInFlight)) {
+        if (!playedOn && !m_seekWaiting && m_rate <= 0.0 && landedAfterTheFrame(*m_seekInFlight)) {
             stepBackToTheFrame();
             return;
         }
@@ -192,7 +194,7 @@ void MediaPlayer::finishSeek(bool landed)
     m_seekReplyId = 0;
     if (landed && !overtakenByAScrub) {
         const double from = m_timeSeconds;
-        m_timeSeconds = finished.exact ? finished.targetSeconds : m_mpvTimeSeconds;
+        m_timeSeconds = finished.exact && !playedOn ? finished.targetSeconds : m_mpvTimeSeconds;
         if (finished.playbackStep) {
             m_observers.timeAdvanced(from, m_timeSeconds);
             // A step of reverse play that lands after a pause: the pause told the time before it.
