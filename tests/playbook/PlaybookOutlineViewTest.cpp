@@ -6,6 +6,7 @@
 #include "diagram/mode/DiagramDrawMode.h"
 #include "diagram/mode/DiagramModeView.h"
 #include "platform/Localization.h"
+#include "playbook/PlayLibrarySidebarView.h"
 #include "playbook/PlaybookOutlineAddPlaysSheet.h"
 #include "playbook/PlaybookOutlineRenameSheet.h"
 #include "support/CellWidgetArrowKeys.h"
@@ -515,3 +516,44 @@ TEST_F(PlaybookOutlineScreenTest, TheArrowKeysWalkTheOutlineRowsAndNeverStopOnAR
     CellWidgetArrowKeys::expectArrowKeysStayOnView(*tree, 3 * 2);
 }
 
+// The lists of the diagram screen whose rows hold buttons, each opened as a coach opens it: the
+// arrow keys walk the rows from the list, and from a row's button reached by Tab they go back to
+// the rows.
+TEST_F(PlaybookOutlineScreenTest, TheArrowKeysWalkTheRowsOfTheScreensListsOfButtons)
+{
+    Play grouped = drawnPlay(QStringLiteral("Cuernos"));
+    grouped.team = QStringLiteral("Senior");
+    Play other = drawnPlay(QStringLiteral("Flex"));
+    other.team = QStringLiteral("Junior");
+    const QList<Play> plays{drawnPlay(QStringLiteral("Base")), grouped, other,
+                            drawnPlay(QStringLiteral("Vacía"), 0)};
+    CellWidgetArrowKeys::expectArrowKeysStayOnEachView(
+        {{"the outline's add-plays sheet",
+          [this, &plays]() -> QAbstractItemView* {
+              PlayDiagramOrganizeView& view = showOutline(plays);
+              QTest::mouseClick(view.findChild<QPushButton*>(QStringLiteral("organizeAddPlays")),
+                                Qt::LeftButton);
+              QCoreApplication::processEvents();
+              auto* sheet = qobject_cast<PlaybookOutlineAddPlaysSheet*>(view.presentedSheet());
+              return sheet ? sheet->list() : nullptr;
+          },
+          // The add button of each play with a step; the empty play's is disabled.
+          3},
+         {"the library's catalogue sheet",
+          [this]() -> QAbstractItemView* {
+              auto* sidebar = qobject_cast<PlayLibrarySidebarView*>(
+                  showScreen(DiagramWorkspaceMode::draw).drawMode()->librarySidebar());
+              if (!sidebar)
+                  return nullptr;
+              QTest::mouseClick(sidebar->manageButton(), Qt::LeftButton);
+              QCoreApplication::processEvents();
+              auto* manager = sidebar->findChild<PlayLibraryMetadataManagerSheet*>();
+              if (!manager)
+                  return nullptr;
+              manager->selectKind(PlayLibraryMetadataCatalog::Kind::team);
+              return manager->findChild<QListWidget*>(QStringLiteral("managerValueList"));
+          },
+          // Edit and delete of each team.
+          2 * 2}},
+        [this] { screen.reset(); });
+}
