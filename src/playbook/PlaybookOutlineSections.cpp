@@ -4,6 +4,7 @@
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
 #include "playbook/PlaybookOutlineEditor.h"
+#include "ui/CellWidgetKeys.h"
 #include "ui/UiStyle.h"
 #include "ui/UiSymbols.h"
 
@@ -199,6 +200,8 @@ PlaybookOutlineSectionTree::PlaybookOutlineSectionTree(PlaybookOutlineEditor& ed
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
             &PlaybookOutlineSectionTree::showContextMenu);
+    // The arrow keys walk the sections and plays; a row's buttons are for the mouse and Tab.
+    handCellArrowKeysToView(*this);
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& clicked) {
         const QStandardItem* item = m_rows->itemFromIndex(clicked.siblingAtColumn(0));
         if (!item || kindOf(item) != RowKind::section)
@@ -422,6 +425,14 @@ void PlaybookOutlineSectionTree::applyMove(const PlaybookOutlineMoveRequest& req
     const PlaybookExportSection& section = m_chapter.sections[request.sectionIndex];
     m_editor.moveReferences(m_chapter.id, section.id, {request.sourceOffset},
                             std::min<int>(request.destinationOffset, section.references.size()));
+}
+
+bool PlaybookOutlineSectionTree::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    // Qt gives a row's button the focus when the current row comes onto it.
+    if (cellWidgetStaysUnfocused(*this, index, trigger))
+        return false;
+    return QTreeView::edit(index, trigger, event);
 }
 
 void PlaybookOutlineSectionTree::dropEvent(QDropEvent* event)

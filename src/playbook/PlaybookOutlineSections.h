@@ -92,6 +92,7 @@ public:
 
 protected:
     void dropEvent(QDropEvent* event) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 
 private:
     void addSectionRows(int index, const PlaybookExportSection& section);

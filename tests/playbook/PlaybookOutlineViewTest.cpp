@@ -1,11 +1,15 @@
 #include "playbook/PlaybookOutlineView.h"
 
 #include "app/AppDiagramScreen.h"
+#include "diagram/catalog/PlayLibraryMetadataSheets.h"
 #include "diagram/mode/CoreModeFixture.h"
+#include "diagram/mode/DiagramDrawMode.h"
 #include "diagram/mode/DiagramModeView.h"
 #include "platform/Localization.h"
+#include "playbook/PlayLibrarySidebarView.h"
 #include "playbook/PlaybookOutlineAddPlaysSheet.h"
 #include "playbook/PlaybookOutlineRenameSheet.h"
+#include "support/CellWidgetArrowKeys.h"
 #include "ui/ItemViewAccessibility.h"
 #include "ui/ModalSheetFrame.h"
 
@@ -404,7 +408,57 @@ TEST(PlaybookOutlineViewTest, TheBlockListSelectsAndItsMenuRenamesAndDeletes)
 
 // --- Over the real screen ----------------------------------------------------------------------
 
-class PlaybookOutlineScreenTest : public CoreModeTest {};
+class PlaybookOutlineScreenTest : public CoreModeTest {
+protected:
+    void TearDown() override
+    {
+        screen.reset();
+        CoreModeTest::TearDown();
+    }
+
+    // The diagram screen as the application makes it, in the mode given.
+    DiagramModeView& showScreen(DiagramWorkspaceMode mode)
+    {
+        screen = std::make_unique<DiagramModeView>(services(), appDiagramModeOperationsFactory());
+        screen->resize(1400, 900);
+        screen->show();
+        QCoreApplication::processEvents();
+        screen->controller().setWorkspaceMode(mode);
+        QCoreApplication::processEvents();
+        return *screen;
+    }
+
+    // The organiser of a playbook whose block has a section of each play given, then an empty
+    // one.
+    PlayDiagramOrganizeView& showOutline(const QList<Play>& sectionPlays)
+    {
+        PlaybookDocument library = store->defaultPlaybookLibrary();
+        library.plays.append(sectionPlays);
+        EXPECT_TRUE(store->savePlaybook(library));
+        EXPECT_TRUE(store->savePlaybook(PlaybookDocument::create(QStringLiteral("Ataque"))));
+        auto* view =
+            showScreen(DiagramWorkspaceMode::organize).findChild<PlayDiagramOrganizeView*>();
+        EXPECT_NE(view, nullptr);
+        QTest::mouseClick(
+            view->findChild<QPushButton*>(QStringLiteral("organizePlaceholderNewBlock")),
+            Qt::LeftButton);
+        QCoreApplication::processEvents();
+        PlaybookOutlineEditor& editor = view->editor();
+        const QUuid block = editor.document().exportOutline.chapters.value(0).id;
+        for (int index = 0; index < sectionPlays.size(); ++index) {
+            if (index > 0)
+                editor.addSection(block);
+            const auto& sections = editor.document().exportOutline.chapters.value(0).sections;
+            editor.selectInsertionSection(block, sections.value(index).id);
+            editor.addLibraryPlay(sectionPlays[index]);
+        }
+        editor.addSection(block);
+        QCoreApplication::processEvents();
+        return *view;
+    }
+
+    std::unique_ptr<DiagramModeView> screen;
+};
 
 TEST_F(PlaybookOutlineScreenTest, TheApplicationsScreenOrganisesThroughTheOutlineEditor)
 {
@@ -439,4 +493,67 @@ TEST_F(PlaybookOutlineScreenTest, TheApplicationsScreenOrganisesThroughTheOutlin
     ASSERT_EQ(written.exportOutline.chapters[0].sections.size(), 1);
     ASSERT_EQ(written.exportOutline.chapters[0].sections[0].references.size(), 1);
     EXPECT_EQ(written.exportOutline.chapters[0].sections[0].references[0].playId, play.id);
+}
+
+// The coach clicks a section and walks the outline with the arrow keys, as a screen reader's
+// user does: every section, play, note and add-here row in turn, down and back up, the keyboard
+// focus staying on the outline; a row's buttons are still reached by Tab, and an arrow key on
+// one of them goes back to the rows.
+TEST_F(PlaybookOutlineScreenTest, TheArrowKeysWalkTheOutlineRowsAndNeverStopOnARowsButton)
+{
+    installItemViewAccessibility();
+    PlayDiagramOrganizeView& view =
+        showOutline({drawnPlay(QStringLiteral("Base")), drawnPlay(QStringLiteral("Cuernos"))});
+    PlaybookOutlineSectionTree* tree = view.sectionTree();
+    ASSERT_EQ(tree->model()->rowCount(), 3);
+    ASSERT_EQ(tree->sectionItem(1)->rowCount(), 2);
+    const QRect first = tree->visualRect(tree->model()->index(0, 0));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, first.center());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), tree);
+
+    // Each section's options and add-here buttons.
+    CellWidgetArrowKeys::expectArrowKeysStayOnView(*tree, 3 * 2);
+}
+
+// The lists of the diagram screen whose rows hold buttons, each opened as a coach opens it: the
+// arrow keys walk the rows from the list, and from a row's button reached by Tab they go back to
+// the rows.
+TEST_F(PlaybookOutlineScreenTest, TheArrowKeysWalkTheRowsOfTheScreensListsOfButtons)
+{
+    Play grouped = drawnPlay(QStringLiteral("Cuernos"));
+    grouped.team = QStringLiteral("Senior");
+    Play other = drawnPlay(QStringLiteral("Flex"));
+    other.team = QStringLiteral("Junior");
+    const QList<Play> plays{drawnPlay(QStringLiteral("Base")), grouped, other,
+                            drawnPlay(QStringLiteral("Vacía"), 0)};
+    CellWidgetArrowKeys::expectArrowKeysStayOnEachView(
+        {{"the outline's add-plays sheet",
+          [this, &plays]() -> QAbstractItemView* {
+              PlayDiagramOrganizeView& view = showOutline(plays);
+              QTest::mouseClick(view.findChild<QPushButton*>(QStringLiteral("organizeAddPlays")),
+                                Qt::LeftButton);
+              QCoreApplication::processEvents();
+              auto* sheet = qobject_cast<PlaybookOutlineAddPlaysSheet*>(view.presentedSheet());
+              return sheet ? sheet->list() : nullptr;
+          },
+          // The add button of each play with a step; the empty play's is disabled.
+          3},
+         {"the library's catalogue sheet",
+          [this]() -> QAbstractItemView* {
+              auto* sidebar = qobject_cast<PlayLibrarySidebarView*>(
+                  showScreen(DiagramWorkspaceMode::draw).drawMode()->librarySidebar());
+              if (!sidebar)
+                  return nullptr;
+              QTest::mouseClick(sidebar->manageButton(), Qt::LeftButton);
+              QCoreApplication::processEvents();
+              auto* manager = sidebar->findChild<PlayLibraryMetadataManagerSheet*>();
+              if (!manager)
+                  return nullptr;
+              manager->selectKind(PlayLibraryMetadataCatalog::Kind::team);
+              return manager->findChild<QListWidget*>(QStringLiteral("managerValueList"));
+          },
+          // Edit and delete of each team.
+          2 * 2}},
+        [this] { screen.reset(); });
 }

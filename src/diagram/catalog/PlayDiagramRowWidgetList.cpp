@@ -1,5 +1,7 @@
 #include "diagram/catalog/PlayDiagramRowWidgetList.h"
 
+#include "ui/CellWidgetKeys.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 
@@ -21,4 +23,5 @@ PlayDiagramRowWidgetList::PlayDiagramRowWidgetList(QWidget* parent) : QListWidge
         return true;
     }();
     Q_UNUSED(installed);
+    handCellArrowKeysToView(*this);
 }

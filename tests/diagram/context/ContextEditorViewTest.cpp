@@ -19,6 +19,7 @@
 #include "marking/MarkingWorkspaceSession.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Localization.h"
+#include "support/CellWidgetArrowKeys.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -210,6 +211,42 @@ TEST_F(ContextEditorViewTest, CopyStartThroughThePicker)
     EXPECT_TRUE(!sheet || !sheet->isVisible());
     ASSERT_EQ(v.controller().play()->steps.first().players.size(), 1);
     EXPECT_EQ(v.controller().play()->steps.first().players.first().label, "1");
+}
+
+// The editor's lists whose rows hold buttons, the play picker and the copy-start sheet, each
+// opened as a coach opens it: the arrow keys walk the rows from the list, and from a row's button
+// reached by Tab they go back to the rows.
+TEST_F(ContextEditorViewTest, TheArrowKeysWalkTheRowsOfItsListsOfButtons)
+{
+    PlayPlayer player;
+    player.id = QUuid::createUuid();
+    player.label = "1";
+    Play first = makePlay("Cuernos", 0, "2025", "Senior");
+    first.steps.first().players = {player};
+    Play second = makePlay("Flex", 1, "2025", "Junior");
+    second.steps.first().players = {player};
+    const Play target = makePlay("Destino", 2);
+    addLibraryPlays({first, second, target});
+    CellWidgetArrowKeys::expectArrowKeysStayOnEachView(
+        {{"the play picker",
+          [this] { return show(PlayDiagramEditorContext::mark(analysis.marks[0].id)).playList(); },
+          // Link and edit of each play.
+          3 * 2},
+         {"the copy-start sheet",
+          [this, &target]() -> QAbstractItemView* {
+              PlayDiagramContextEditorView& v =
+                  show(PlayDiagramEditorContext::playbookPlay(library.id, target.id));
+              auto* button = v.findChild<QPushButton*>("copyStartButton");
+              if (!button)
+                  return nullptr;
+              QTest::mouseClick(button, Qt::LeftButton);
+              QCoreApplication::processEvents();
+              auto* sheet = qobject_cast<CopyPlayStartPickerSheet*>(v.copyStartSheet());
+              return sheet ? sheet->list() : nullptr;
+          },
+          // The use button of each play with players at its start.
+          2}},
+        [this] { view.reset(); });
 }
 
 // The new-play sheet starts from what the marking workspace's pickers are filtered to.
