@@ -5,6 +5,7 @@
 #include "model/JsonCoding.h"
 #include "platform/media/MediaPlayer.h"
 #include "support/TestVideos.h"
+#include "support/WaitUntil.h"
 
 #include <QElapsedTimer>
 #include <QMessageBox>
@@ -18,11 +19,7 @@ namespace {
 
 bool waitFor(const std::function<bool()>& condition, int timeoutMs = 20000)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return condition();
+    return waitUntilSeen(condition, timeoutMs);
 }
 
 class EditorWiring : public ShellFixture {

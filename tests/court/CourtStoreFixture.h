@@ -6,6 +6,7 @@
 #include "state/StoreOnDisk.h"
 #include "support/FakeAppStatePlayer.h"
 #include "support/TestEnvironment.h"
+#include "support/WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -61,11 +62,7 @@ public:
 
     static bool waitFor(const std::function<bool()>& condition, int timeoutMs = 15000)
     {
-        QElapsedTimer clock;
-        clock.start();
-        while (!condition() && clock.elapsed() < timeoutMs)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return condition();
+        return waitUntilSeen(condition, timeoutMs, 20);
     }
 
 private:

@@ -7,6 +7,7 @@
 #include "platform/media/MediaPlayer.h"
 #include "state/MediaAppStatePlayer.h"
 #include "support/TestVideos.h"
+#include "support/WaitUntil.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -23,11 +24,7 @@ namespace editor_real_player {
 
 inline bool waitFor(const std::function<bool()>& condition, int timeoutMs = 20000)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return condition();
+    return waitUntilSeen(condition, timeoutMs);
 }
 
 // The editor screen over the same players, driven through its buttons and its timeline.

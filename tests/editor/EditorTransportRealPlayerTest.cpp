@@ -66,17 +66,18 @@ protected:
         return std::abs(sourceMs() - starts) < 0.01 &&
                bar->progress() == editor().currentTime() / editor().playbackDurationMs();
     }
-    // Paused on a frame of the clip (that frame, when given), which the time and the bar show.
+    // Paused on a frame of the clip (that frame, when given), which the time and the bar show,
+    // for a while: a step of reverse play still on its way would change the picture again.
     bool pausedOn(const EditorClip& clip, std::optional<int> frame = std::nullopt)
     {
-        return waitFor([&] {
+        return waitUntilSteady([&] {
             const std::optional<EditorClip>& selected = editor().selectedEditorClip();
             const int shown = frameShown();
             return !editor().isPlaying() && editor().previewPlayer()->rate() == 0 && selected &&
                    selected->id == clip.id && shown >= firstFrame(clip) &&
                    shown <= lastFrame(clip) && (!frame || shown == *frame) &&
                    timeIsTheFrameShown();
-        });
+        }, 20000, 80);
     }
     testing::Message trace() const
     {

@@ -18,6 +18,7 @@
 #include "support/WheelInput.h"
 #include "ui/UiWidgets.h"
 #include "ui/UnfocusedWheelGuard.h"
+#include "support/WaitUntil.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -44,11 +45,7 @@ namespace {
 // over a minute; a passing run stops waiting as soon as the run ends.
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 240000)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return condition();
+    return waitUntilSeen(condition, timeoutMs);
 }
 
 class FakeFolderChooser : public ExportFolderChooser {

@@ -2,6 +2,7 @@
 
 #include "marking/MarkingViewModel.h"
 #include "support/QtPrinting.h"
+#include "support/WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -59,11 +60,7 @@ struct MarkingEventRecorder {
 
 inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 15000)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return condition();
+    return waitUntilSeen(condition, timeoutMs);
 }
 
 inline void processEventsFor(int ms)

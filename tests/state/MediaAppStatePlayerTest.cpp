@@ -2,6 +2,7 @@
 
 #include "platform/media/MediaPlayer.h"
 #include "support/TestVideos.h"
+#include "support/WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,11 +18,7 @@ namespace {
 
 bool waitFor(const std::function<bool()>& condition, int timeoutMs = 15000)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
+    return waitUntilSeen(condition, timeoutMs, 20);
 }
 
 } // namespace

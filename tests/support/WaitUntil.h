@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <functional>
+
+// Runs the event loop until the condition holds or the time is up. True as soon as it was seen
+// to hold: a player's thread may change what it reads again a moment later, and a second look
+// would turn a condition that came true into a failure.
+inline bool waitUntilSeen(const std::function<bool()>& condition, int timeoutMs, int sliceMs = 10)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        if (condition())
+            return true;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, sliceMs);
+    }
+    return condition();
+}
+
+// Holds for the whole of steadyMs, within the time: a picture that a seek still on its way will
+// replace is not yet where the player stops.
+inline bool waitUntilSteady(const std::function<bool()>& condition, int timeoutMs, int steadyMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QElapsedTimer held;
+    bool holding = false;
+    while (clock.elapsed() < timeoutMs) {
+        if (!condition())
+            holding = false;
+        else if (!holding) {
+            holding = true;
+            held.start();
+        } else if (held.elapsed() >= steadyMs)
+            return true;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return false;
+}
