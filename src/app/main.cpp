@@ -15,6 +15,7 @@
 #include "ui/ItemViewAccessibility.h"
 #include "ui/QuillmereStyle.h"
 #include "ui/ScrollAreaAccessibility.h"
+#include "ui/TextEditAccessibility.h"
 #include "ui/UiSymbols.h"
 
 #include <QApplication>
@@ -97,9 +98,10 @@ int main(int argc, char* argv[])
     // A library opened later that cannot be loaded is said in a window, and the program ends.
     installMissingLibraryWindow();
     // A screen reader's question about a child or a cell gone past the end leaves the program
-    // running.
+    // running; one about a text field's text past its end is answered, and nothing written.
     installScrollAreaAccessibility();
     installItemViewAccessibility();
+    installTextEditAccessibility();
     preloadForFirstPaintInBackground();
     // Destroyed before the application object, whichever way main ends.
     const struct PreloadsEnd {

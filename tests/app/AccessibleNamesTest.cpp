@@ -44,6 +44,7 @@
 #include "support/TestVideos.h"
 #include "ui/ItemViewAccessibility.h"
 #include "ui/ScrollAreaAccessibility.h"
+#include "ui/TextEditAccessibility.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -595,9 +596,10 @@ TEST_F(AccessibleNamesChild, TourOfEveryScreen)
                         "EveryControlOfEveryScreenAndSheetHasANameInTheInterfacesLanguage";
     UserDefaults::standard().setString(kLanguagePreferenceKey,
                                        qEnvironmentVariable(kLanguageVariable));
-    // The accessibles the program installs for its scroll areas and item views.
+    // The accessibles the program installs for its scroll areas, item views and text fields.
     installScrollAreaAccessibility();
     installItemViewAccessibility();
+    installTextEditAccessibility();
     {
         QuillmereApp app;
         tour(app);
