@@ -50,6 +50,107 @@ private:
     QAccessibleInterface* m_qts;
 };
 
+// Qt's own accessible of a text field, answering for it with Qt's text and editable text, where
+// there are: subclasses answer otherwise where Qt's answer is wrong. The offsets a client gives
+// to select or edit are taken into the text first (Qt's fields refuse or misplace one outside
+// it): a range's start past either end is that end, its end -1 or past the end the end.
+class QtOwnTextAccessible : public QtOwnAccessible,
+                            public QAccessibleTextInterface,
+                            public QAccessibleEditableTextInterface {
+public:
+    explicit QtOwnTextAccessible(QAccessibleInterface* qts)
+        : QtOwnAccessible(qts), m_qtsText(qts->textInterface()),
+          m_qtsEditable(qts->editableTextInterface())
+    {
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override;
+
+    // Text.
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override
+    {
+        m_qtsText->selection(selectionIndex, startOffset, endOffset);
+    }
+    int selectionCount() const override { return m_qtsText->selectionCount(); }
+    void addSelection(int startOffset, int endOffset) override
+    {
+        m_qtsText->addSelection(rangeStart(startOffset), place(endOffset));
+    }
+    void removeSelection(int selectionIndex) override
+    {
+        m_qtsText->removeSelection(selectionIndex);
+    }
+    void setSelection(int selectionIndex, int startOffset, int endOffset) override
+    {
+        m_qtsText->setSelection(selectionIndex, rangeStart(startOffset), place(endOffset));
+    }
+    int cursorPosition() const override { return m_qtsText->cursorPosition(); }
+    void setCursorPosition(int position) override { m_qtsText->setCursorPosition(position); }
+    QString text(int startOffset, int endOffset) const override
+    {
+        return m_qtsText->text(startOffset, endOffset);
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                             int* startOffset, int* endOffset) const override
+    {
+        return m_qtsText->textBeforeOffset(offset, boundaryType, startOffset, endOffset);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                            int* startOffset, int* endOffset) const override
+    {
+        return m_qtsText->textAfterOffset(offset, boundaryType, startOffset, endOffset);
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                         int* endOffset) const override
+    {
+        return m_qtsText->textAtOffset(offset, boundaryType, startOffset, endOffset);
+    }
+    int characterCount() const override { return m_qtsText->characterCount(); }
+    QRect characterRect(int offset) const override { return m_qtsText->characterRect(offset); }
+    int offsetAtPoint(const QPoint& point) const override
+    {
+        return m_qtsText->offsetAtPoint(point);
+    }
+    void scrollToSubstring(int startIndex, int endIndex) override
+    {
+        m_qtsText->scrollToSubstring(startIndex, endIndex);
+    }
+    QString attributes(int offset, int* startOffset, int* endOffset) const override
+    {
+        return m_qtsText->attributes(offset, startOffset, endOffset);
+    }
+
+    // Editable text.
+    void deleteText(int startOffset, int endOffset) override
+    {
+        m_qtsEditable->deleteText(rangeStart(startOffset), place(endOffset));
+    }
+    void insertText(int offset, const QString& text) override
+    {
+        m_qtsEditable->insertText(place(offset), text);
+    }
+    void replaceText(int startOffset, int endOffset, const QString& text) override
+    {
+        m_qtsEditable->replaceText(rangeStart(startOffset), place(endOffset), text);
+    }
+
+protected:
+    // The offset AT-SPI and Qt give for the end of the text, and Qt for the caret.
+    static constexpr int kEnd = -1;
+    static constexpr int kCaret = -2;
+
+    QAccessibleTextInterface* qtsText() const { return m_qtsText; }
+    QAccessibleEditableTextInterface* qtsEditable() const { return m_qtsEditable; }
+    // Where a range starts, taken into the text.
+    int rangeStart(int offset) const;
+    // Where a range ends, the caret goes or a text is inserted: -1 is the end.
+    int place(int offset) const { return offset == kEnd ? characterCount() : rangeStart(offset); }
+
+private:
+    QAccessibleTextInterface* m_qtsText;
+    QAccessibleEditableTextInterface* m_qtsEditable;
+};
+
 // Qt's own accessible of the object, for a factory that answers a QtOwnAccessible of it: Qt's
 // factories and those installed before are asked for it (and it is cached), and none while
 // another one is asked already, which lets Qt's answer then.

@@ -43,6 +43,7 @@
 #include "support/TestPlays.h"
 #include "support/TestVideos.h"
 #include "ui/ItemViewAccessibility.h"
+#include "ui/LineEditAccessibility.h"
 #include "ui/ScrollAreaAccessibility.h"
 #include "ui/TextEditAccessibility.h"
 
@@ -600,6 +601,7 @@ TEST_F(AccessibleNamesChild, TourOfEveryScreen)
     installScrollAreaAccessibility();
     installItemViewAccessibility();
     installTextEditAccessibility();
+    installLineEditAccessibility();
     {
         QuillmereApp app;
         tour(app);

@@ -1,5 +1,6 @@
 #include "ui/TextEditAccessibility.h"
 
+#include "support/AccessibleTextChecks.h"
 #include "support/WrittenMessages.h"
 
 #include <QAccessible>
@@ -62,34 +63,6 @@ struct ShownField {
     bool shown = false;
 };
 
-struct Piece {
-    QString text;
-    int start = 0;
-    int end = 0;
-    bool operator==(const Piece&) const = default;
-};
-
-void PrintTo(const Piece& piece, std::ostream* out)
-{
-    *out << "«" << piece.text.toStdString() << "» " << piece.start << ".." << piece.end;
-}
-
-using PieceQuestion = QString (QAccessibleTextInterface::*)(int, QAccessible::TextBoundaryType,
-                                                            int*, int*) const;
-
-Piece ask(const QAccessibleTextInterface* text, PieceQuestion question, int offset,
-          QAccessible::TextBoundaryType boundary)
-{
-    Piece piece;
-    piece.text = (text->*question)(offset, boundary, &piece.start, &piece.end);
-    return piece;
-}
-
-const QAccessible::TextBoundaryType kBoundaries[] = {
-    QAccessible::CharBoundary,      QAccessible::WordBoundary, QAccessible::SentenceBoundary,
-    QAccessible::ParagraphBoundary, QAccessible::LineBoundary, QAccessible::NoBoundary,
-};
-
 // Asks `check` about each kind of field, made anew and shown, with what Qt writes meanwhile.
 void forEachField(const std::function<void(const FieldCase&, ShownField&, WrittenMessages&)>& check)
 {
@@ -146,17 +119,11 @@ TEST(TextEditAccessibility, AnswersThePieceAtAnyOffsetAsAtTheTextsEndsAndWritesN
         int offset;
         int takenAs;
     } offsets[] = {{80, kCount}, {kCount + 1, kCount}, {-1, kCount}, {-2, kCaret}, {-7, 0}};
-    const struct {
-        const char* name;
-        PieceQuestion question;
-    } questions[] = {{"at", &QAccessibleTextInterface::textAtOffset},
-                     {"before", &QAccessibleTextInterface::textBeforeOffset},
-                     {"after", &QAccessibleTextInterface::textAfterOffset}};
     forEachField([&](const FieldCase&, ShownField& shown, WrittenMessages& written) {
         const QAccessibleTextInterface* text = shown.text();
         for (const QAccessible::TextBoundaryType boundary : kBoundaries) {
             SCOPED_TRACE(testing::Message() << "boundary " << boundary);
-            for (const auto& question : questions) {
+            for (const auto& question : kPieceQuestions) {
                 SCOPED_TRACE(question.name);
                 for (const auto& offset : offsets) {
                     EXPECT_EQ(ask(text, question.question, offset.offset, boundary),
@@ -234,33 +201,13 @@ TEST(TextEditAccessibility, AnswersPlacesAndAttributesOfAnyOffsetAndWritesNothin
 TEST(TextEditAccessibility, MovesTheCaretAndSelectsWithinTheTextAndWritesNothing)
 {
     const struct {
-        int start;
-        int end;
-        int selectedFrom;
-        int selectedTo;
-    } selections[] = {{3, 80, 3, kCount}, {-4, 5, 0, 5}, {2, -1, 2, kCount}, {80, 6, 6, kCount}};
-    const struct {
         int asked;
         int caret;
     } carets[] = {{80, kCount}, {-1, kCount}, {-6, 0}, {7, 7}};
     forEachField([&](const FieldCase&, ShownField& shown, WrittenMessages&) {
         QAccessibleTextInterface* text = shown.text();
-        for (const auto& asked : selections) {
-            SCOPED_TRACE(testing::Message() << asked.start << ".." << asked.end);
-            for (const bool added : {false, true}) {
-                text->removeSelection(0);
-                if (added)
-                    text->addSelection(asked.start, asked.end);
-                else
-                    text->setSelection(0, asked.start, asked.end);
-                int from = -1;
-                int to = -1;
-                text->selection(0, &from, &to);
-                EXPECT_EQ(text->selectionCount(), 1);
-                EXPECT_EQ(from, asked.selectedFrom);
-                EXPECT_EQ(to, asked.selectedTo);
-            }
-        }
+        expectSelections(
+            text, {{3, 80, 3, kCount}, {-4, 5, 0, 5}, {2, -1, 2, kCount}, {80, 6, 6, kCount}});
         for (const auto& asked : carets) {
             text->setCursorPosition(asked.asked);
             EXPECT_EQ(text->cursorPosition(), asked.caret) << asked.asked;
@@ -271,34 +218,22 @@ TEST(TextEditAccessibility, MovesTheCaretAndSelectsWithinTheTextAndWritesNothing
 // Text written by a client goes where it asks, cut to the text: past the end is the end.
 TEST(TextEditAccessibility, EditsWithinTheTextAndWritesNothing)
 {
-    const struct {
-        const char* name;
-        std::function<void(QAccessibleEditableTextInterface*)> edit;
-        QString result;
-    } edits[] = {
-        {"inserted past the end", [](auto* e) { e->insertText(80, QStringLiteral("!")); },
-         kText + QStringLiteral("!")},
-        {"inserted at -1", [](auto* e) { e->insertText(-1, QStringLiteral("!")); },
-         kText + QStringLiteral("!")},
-        {"inserted before the start", [](auto* e) { e->insertText(-9, QStringLiteral("¡")); },
-         QStringLiteral("¡") + kText},
-        {"deleted to past the end", [](auto* e) { e->deleteText(12, 80); },
-         QStringLiteral("Texto de\npru")},
-        {"deleted to -1", [](auto* e) { e->deleteText(5, -1); }, QStringLiteral("Texto")},
-        {"deleted past the end", [](auto* e) { e->deleteText(20, 80); }, kText},
-        {"replaced from before the start",
-         [](auto* e) { e->replaceText(-3, 5, QStringLiteral("Otro")); },
-         QStringLiteral("Otro de\nprueba")},
-    };
+    const QList<AskedEdit> edits =
+        insertsOutsideThe(kText) +
+        QList<AskedEdit>{
+            {"deleted to past the end", [](auto* e) { e->deleteText(12, 80); },
+             QStringLiteral("Texto de\npru")},
+            {"deleted to -1", [](auto* e) { e->deleteText(5, -1); }, QStringLiteral("Texto")},
+            {"deleted past the end", [](auto* e) { e->deleteText(20, 80); }, kText},
+            {"replaced from before the start",
+             [](auto* e) { e->replaceText(-3, 5, QStringLiteral("Otro")); },
+             QStringLiteral("Otro de\nprueba")},
+        };
     for (const auto& edit : edits) {
         SCOPED_TRACE(edit.name);
         forEachField([&](const FieldCase& row, ShownField& shown, WrittenMessages&) {
-            if (!row.editable)
-                return;
-            QAccessibleEditableTextInterface* editable = shown.face()->editableTextInterface();
-            ASSERT_TRUE(editable);
-            edit.edit(editable);
-            EXPECT_EQ(shown.text()->text(0, -1), edit.result);
+            if (row.editable)
+                expectEdit(shown.face(), edit);
         });
     }
 }
