@@ -5,6 +5,26 @@
 
 namespace {
 
+// What a client reads of a text field holding `holds` when it asks about it, at offsets in it,
+// at its end, past it and before it: the text cut to each range, and every question answered.
+// A text then inserted past the end is added at the end.
+void expectAnswersAboutItsTextAndAnInsertPastItsEnd(AccessibilityBus& bus,
+                                                    const AccessibilityBus::Node& field,
+                                                    const QString& holds)
+{
+    const AccessibilityBus::TextAnswers asked = bus.askAboutText(field);
+    EXPECT_EQ(asked.characters, holds.size());
+    EXPECT_EQ(asked.whole, holds);
+    EXPECT_EQ(asked.pastTheEnd, holds);
+    EXPECT_EQ(asked.afterTheStart, holds.mid(3));
+    EXPECT_EQ(asked.caretPastTheEnd, holds.size());
+    for (const AccessibilityBus::Answer& answer : asked.answers)
+        EXPECT_TRUE(answer.answered && answer.error.isEmpty())
+            << answer.question.toStdString() << " " << answer.error.toStdString();
+    EXPECT_TRUE(bus.insertText(field, 80, QStringLiteral("!")));
+    EXPECT_EQ(bus.askAboutText(field).whole, holds + QStringLiteral("!"));
+}
+
 // A screen reader asks a list, a table or a tree about the cells it had: at the rows and columns
 // it read, one past the last (a row gone since) and before the first, or the first cell of one
 // that is empty. The program answers each question, goes on and writes nothing.
@@ -177,22 +197,43 @@ TEST_F(QuietRunDisplay, AClientAskingATextFieldPastItsEndReadsItsTextAndWritesNo
     ASSERT_TRUE(field) << onScreen();
     EXPECT_TRUE(m_bus.interfaces(*field).contains(QStringLiteral("org.a11y.atspi.EditableText")));
 
-    const AccessibilityBus::TextAnswers asked = m_bus.askAboutText(*field);
-    EXPECT_EQ(asked.characters, list.size());
-    EXPECT_EQ(asked.whole, list);
-    EXPECT_EQ(asked.pastTheEnd, list);
-    EXPECT_EQ(asked.afterTheStart, list.mid(3));
-    EXPECT_EQ(asked.caretPastTheEnd, list.size());
-    for (const AccessibilityBus::Answer& answer : asked.answers)
-        EXPECT_TRUE(answer.answered && answer.error.isEmpty())
-            << answer.question.toStdString() << " " << answer.error.toStdString();
-    EXPECT_TRUE(m_bus.insertText(*field, 80, QStringLiteral("!")));
-    EXPECT_EQ(m_bus.askAboutText(*field).whole, list + QStringLiteral("!"));
+    expectAnswersAboutItsTextAndAnInsertPastItsEnd(m_bus, *field, list);
     ASSERT_TRUE(m_program->isRunning());
 
     ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Cancelar"), sheet));
     ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Volver")));
     ASSERT_NO_FATAL_FAILURE(goHomeAndQuit());
+    EXPECT_EQ(m_written, QByteArray()) << m_written.toStdString();
+}
+
+// A client that asks a one-line field (a new playbook's name) what it asks a text field: among
+// them the word and the sentence at its end, which a screen reader asks with the caret there.
+// Every question is answered, a text inserted past the end is added at the end, and the program
+// writes nothing.
+TEST_F(QuietRunDisplay, AClientAskingAOneLineFieldAboutItsEndIsAnsweredAndWritesNothing)
+{
+    const QString push = QStringLiteral("push button");
+    const QString sheet = QStringLiteral("Nuevo playbook");
+    ASSERT_NO_FATAL_FAILURE(startProgram(RunningProgram::Piped::both));
+    ASSERT_TRUE(waitFor(push, QStringLiteral("Abrir"))) << onScreen();
+    ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Playbook")));
+    ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Organizar")));
+    ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Nuevo playbook")));
+    ASSERT_TRUE(waitFor(push, QStringLiteral("Cancelar"), sheet)) << onScreen();
+    const QString name = QStringLiteral("Ataque final");
+    m_bus.typeText(name);
+    const auto field = m_bus.waitFor(m_program->processId(), [&](const auto& node) {
+        return node.role == QStringLiteral("text") && node.window == sheet;
+    });
+    ASSERT_TRUE(field) << onScreen();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_bus.askAboutText(*field).whole == name; }, 10000))
+        << "the field does not hold «" << name.toStdString() << "»";
+
+    expectAnswersAboutItsTextAndAnInsertPastItsEnd(m_bus, *field, name);
+    ASSERT_TRUE(m_program->isRunning());
+
+    ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Cancelar"), sheet));
+    ASSERT_NO_FATAL_FAILURE(quitFromTheMenu());
     EXPECT_EQ(m_written, QByteArray()) << m_written.toStdString();
 }
 
