@@ -13,8 +13,10 @@
 #include "state/AnalysisStoreContents.h"
 #include "storage/PersistenceManager.h"
 #include "ui/ItemViewAccessibility.h"
+#include "ui/LineEditAccessibility.h"
 #include "ui/QuillmereStyle.h"
 #include "ui/ScrollAreaAccessibility.h"
+#include "ui/TextEditAccessibility.h"
 #include "ui/UiSymbols.h"
 
 #include <QApplication>
@@ -97,9 +99,12 @@ int main(int argc, char* argv[])
     // A library opened later that cannot be loaded is said in a window, and the program ends.
     installMissingLibraryWindow();
     // A screen reader's question about a child or a cell gone past the end leaves the program
-    // running.
+    // running; one about a text field's text past its end is answered, and nothing written; one
+    // about the word at the end of a one-line field is answered at once.
     installScrollAreaAccessibility();
     installItemViewAccessibility();
+    installTextEditAccessibility();
+    installLineEditAccessibility();
     preloadForFirstPaintInBackground();
     // Destroyed before the application object, whichever way main ends.
     const struct PreloadsEnd {

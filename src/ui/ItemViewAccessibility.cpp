@@ -1,5 +1,7 @@
 #include "ui/ItemViewAccessibility.h"
 
+#include "ui/QtOwnAccessible.h"
+
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QComboBox>
@@ -60,32 +62,13 @@ private:
 };
 
 // Qt's accessible of the view, answering for it in all but one thing: a cell it has not.
-class ItemViewAccessible final : public QAccessibleInterface, public QAccessibleTableInterface {
+class ItemViewAccessible final : public QtOwnAccessible, public QAccessibleTableInterface {
 public:
     explicit ItemViewAccessible(QAccessibleInterface* qts)
-        : m_qts(qts), m_qtsTable(qts->tableInterface()), m_noCell(this)
+        : QtOwnAccessible(qts), m_qtsTable(qts->tableInterface()), m_noCell(this)
     {
     }
 
-    // The cache deletes what it holds; Qt's interface takes its cells with it.
-    ~ItemViewAccessible() override
-    {
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(m_qts));
-    }
-
-    bool isValid() const override { return m_qts->isValid(); }
-    QObject* object() const override { return m_qts->object(); }
-    QWindow* window() const override { return m_qts->window(); }
-    QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
-    relations(QAccessible::Relation match) const override
-    {
-        return m_qts->relations(match);
-    }
-    QAccessibleInterface* focusChild() const override { return m_qts->focusChild(); }
-    QAccessibleInterface* childAt(int x, int y) const override { return m_qts->childAt(x, y); }
-    QAccessibleInterface* parent() const override { return m_qts->parent(); }
-    QAccessibleInterface* child(int index) const override { return m_qts->child(index); }
-    int childCount() const override { return m_qts->childCount(); }
     // Qt's reads the child's parent and takes it for one of its cells. Its cells and headers are
     // no objects; a widget whose parent is the view (its viewport, a scroll bar's holder) is none
     // of its children, which Qt's would say on the terminal each time a screen reader walks up
@@ -97,11 +80,11 @@ public:
         const QAccessibleInterface* parent = child->parent();
         if (!parent || !parent->object() || parent->object() != object())
             return -1;
-        return m_qts->indexOfChild(child);
+        return qts()->indexOfChild(child);
     }
     QString text(QAccessible::Text t) const override
     {
-        const QString own = m_qts->text(t);
+        const QString own = qts()->text(t);
         if (t != QAccessible::Name || !own.isEmpty())
             return own;
         // A combo box's list is read when it opens, by the name the combo box was given (the
@@ -109,18 +92,11 @@ public:
         const QComboBox* combo = comboBoxOfItsList(object());
         return combo ? combo->accessibleName() : own;
     }
-    void setText(QAccessible::Text t, const QString& text) override { m_qts->setText(t, text); }
-    QRect rect() const override { return m_qts->rect(); }
-    QAccessible::Role role() const override { return m_qts->role(); }
-    QAccessible::State state() const override { return m_qts->state(); }
-    QColor foregroundColor() const override { return m_qts->foregroundColor(); }
-    QColor backgroundColor() const override { return m_qts->backgroundColor(); }
-    void virtual_hook(int id, void* data) override { m_qts->virtual_hook(id, data); }
     void* interface_cast(QAccessible::InterfaceType type) override
     {
         if (type == QAccessible::TableInterface)
             return m_qtsTable ? static_cast<QAccessibleTableInterface*>(this) : nullptr;
-        return m_qts->interface_cast(type);
+        return qts()->interface_cast(type);
     }
 
     QAccessibleInterface* cellAt(int row, int column) const override
@@ -163,27 +139,18 @@ public:
     }
 
 private:
-    QAccessibleInterface* m_qts;
     QAccessibleTableInterface* m_qtsTable;
     mutable NoCell m_noCell;
 };
 
-// Set while Qt's own factories are asked for the view's accessible.
-bool g_askingQt = false;
-
 // The class names Qt gives its item view accessibles for.
 QAccessibleInterface* itemViewAccessible(const QString& className, QObject* object)
 {
-    if (g_askingQt ||
-        (className != QLatin1String("QTableView") && className != QLatin1String("QListView") &&
-         className != QLatin1String("QTreeView")))
+    if ((className != QLatin1String("QTableView") && className != QLatin1String("QListView") &&
+         className != QLatin1String("QTreeView")) ||
+        !qobject_cast<QAbstractItemView*>(object))
         return nullptr;
-    if (!qobject_cast<QAbstractItemView*>(object))
-        return nullptr;
-    // Qt's answer is cached for the view, and ours then takes its place there.
-    g_askingQt = true;
-    QAccessibleInterface* qts = QAccessible::queryAccessibleInterface(object);
-    g_askingQt = false;
+    QAccessibleInterface* qts = qtsOwnAccessible(object);
     return qts ? new ItemViewAccessible(qts) : nullptr;
 }
 

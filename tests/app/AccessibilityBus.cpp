@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -400,6 +401,78 @@ AccessibilityBus::CellAnswers AccessibilityBus::askAboutCells(const Node& view)
             askTable(QString::fromLatin1(method), {QVariant::fromValue(index)});
     }
     return asked;
+}
+
+AccessibilityBus::TextAnswers AccessibilityBus::askAboutText(const Node& field)
+{
+    QDBusConnection bus = QDBusConnection(m_accessibilityName);
+    const QString text = QStringLiteral("org.a11y.atspi.Text");
+    TextAnswers asked;
+    const auto askText = [&](const QString& method, const QVariantList& arguments) {
+        const Reply reply = ask(bus, field.service, field.path, text, method, arguments);
+        asked.answers.append({question(text, method, arguments), reply.answered, reply.error});
+        return reply.arguments;
+    };
+    const auto property = [&](const char* name) {
+        const Reply reply =
+            ask(bus, field.service, field.path, QStringLiteral("org.freedesktop.DBus.Properties"),
+                QStringLiteral("Get"), {text, QString::fromLatin1(name)});
+        asked.answers.append(
+            {QStringLiteral("Text.") + QString::fromLatin1(name), reply.answered, reply.error});
+        return reply.arguments.isEmpty()
+                   ? -1
+                   : qdbus_cast<QDBusVariant>(reply.arguments.first()).variant().toInt();
+    };
+    const auto textOf = [](const QVariantList& reply) {
+        return reply.isEmpty() ? QString() : reply.first().toString();
+    };
+    const auto at = [](int offset) { return QVariant::fromValue(offset); };
+    constexpr uint kScreen = 0;
+    const int count = asked.characters = property("CharacterCount");
+    const int past = std::max(count, 0) + 80;
+
+    asked.whole = textOf(askText(QStringLiteral("GetText"), {at(0), at(-1)}));
+    asked.pastTheEnd = textOf(askText(QStringLiteral("GetText"), {at(0), at(past)}));
+    asked.afterTheStart = textOf(askText(QStringLiteral("GetText"), {at(3), at(past)}));
+    const std::pair<int, int> ranges[] = {{past, past + 5}, {-5, 5}, {9, 3}, {count, -1}};
+    for (const auto& [start, end] : ranges)
+        askText(QStringLiteral("GetText"), {at(start), at(end)});
+    // AT-SPI's boundaries: a character, a word's start and end, a sentence's, a line's.
+    for (const int offset : {0, count - 1, count, past, -1, -5}) {
+        for (uint boundary = 0; boundary <= 6; ++boundary) {
+            for (const char* method :
+                 {"GetTextAtOffset", "GetTextBeforeOffset", "GetTextAfterOffset"})
+                askText(QString::fromLatin1(method), {at(offset), QVariant::fromValue(boundary)});
+        }
+        askText(QStringLiteral("GetCharacterAtOffset"), {at(offset)});
+        askText(QStringLiteral("GetCharacterExtents"), {at(offset), QVariant::fromValue(kScreen)});
+        askText(QStringLiteral("GetAttributes"), {at(offset)});
+        askText(QStringLiteral("GetAttributeRun"), {at(offset), QVariant::fromValue(false)});
+    }
+    const std::pair<int, int> extents[] = {{0, -1}, {0, past}, {3, past}};
+    for (const auto& [start, end] : extents)
+        askText(QStringLiteral("GetRangeExtents"),
+                {at(start), at(end), QVariant::fromValue(kScreen)});
+    askText(QStringLiteral("GetNSelections"), {});
+    askText(QStringLiteral("SetSelection"), {at(0), at(3), at(past)});
+    askText(QStringLiteral("GetSelection"), {at(0)});
+    askText(QStringLiteral("RemoveSelection"), {at(0)});
+    askText(QStringLiteral("AddSelection"), {at(-5), at(past)});
+    askText(QStringLiteral("RemoveSelection"), {at(0)});
+    askText(QStringLiteral("SetCaretOffset"), {at(past)});
+    asked.caretPastTheEnd = property("CaretOffset");
+    askText(QStringLiteral("SetCaretOffset"), {at(-1)});
+    askText(QStringLiteral("SetCaretOffset"), {at(0)});
+    return asked;
+}
+
+bool AccessibilityBus::insertText(const Node& field, int position, const QString& text)
+{
+    QDBusConnection bus = QDBusConnection(m_accessibilityName);
+    const QVariantList done =
+        call(bus, field.service, field.path, "org.a11y.atspi.EditableText", "InsertText",
+             {QVariant::fromValue(position), text, QVariant::fromValue(int(text.size()))});
+    return !done.isEmpty() && done.first().toBool();
 }
 
 bool AccessibilityBus::listenTo(const QString& event)

@@ -79,6 +79,21 @@ public:
     // selected, its extents, its header, the cell and its index, and the same through the
     // index of a cell.
     CellAnswers askAboutCells(const Node& view);
+    struct TextAnswers {
+        int characters = -1;
+        QString whole;            // GetText(0, -1)
+        QString pastTheEnd;       // GetText(0, 80 past the end)
+        QString afterTheStart;    // GetText(3, 80 past the end)
+        int caretPastTheEnd = -1; // where the caret went when set 80 past the end
+        QList<Answer> answers;
+    };
+    // Asks a text field what a client asks through its Text interface, at offsets in its text,
+    // at its end, past it and before it: its text between two of them, the piece of each kind at,
+    // before and after each, each character and its place and attributes, the extents of a
+    // range, and the caret and the selection moved there.
+    TextAnswers askAboutText(const Node& field);
+    // Inserts a text at the position through the field's EditableText interface.
+    bool insertText(const Node& field, int position, const QString& text);
     // The interfaces a node says it has ("org.a11y.atspi.Table"…).
     QStringList interfaces(const Node& node);
 

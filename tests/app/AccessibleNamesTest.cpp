@@ -43,7 +43,9 @@
 #include "support/TestPlays.h"
 #include "support/TestVideos.h"
 #include "ui/ItemViewAccessibility.h"
+#include "ui/LineEditAccessibility.h"
 #include "ui/ScrollAreaAccessibility.h"
+#include "ui/TextEditAccessibility.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -595,9 +597,11 @@ TEST_F(AccessibleNamesChild, TourOfEveryScreen)
                         "EveryControlOfEveryScreenAndSheetHasANameInTheInterfacesLanguage";
     UserDefaults::standard().setString(kLanguagePreferenceKey,
                                        qEnvironmentVariable(kLanguageVariable));
-    // The accessibles the program installs for its scroll areas and item views.
+    // The accessibles the program installs for its scroll areas, item views and text fields.
     installScrollAreaAccessibility();
     installItemViewAccessibility();
+    installTextEditAccessibility();
+    installLineEditAccessibility();
     {
         QuillmereApp app;
         tour(app);

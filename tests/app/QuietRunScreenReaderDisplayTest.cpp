@@ -1,9 +1,29 @@
-// A screen reader, or a client asking as one does, walking lists, tables and trees and pressing
-// keys: the program answers and writes nothing.
+// A screen reader, or a client asking as one does, walking lists, tables and trees, reading a
+// text field and pressing keys: the program answers and writes nothing.
 
 #include "QuietRunDisplay.h"
 
 namespace {
+
+// What a client reads of a text field holding `holds` when it asks about it, at offsets in it,
+// at its end, past it and before it: the text cut to each range, and every question answered.
+// A text then inserted past the end is added at the end.
+void expectAnswersAboutItsTextAndAnInsertPastItsEnd(AccessibilityBus& bus,
+                                                    const AccessibilityBus::Node& field,
+                                                    const QString& holds)
+{
+    const AccessibilityBus::TextAnswers asked = bus.askAboutText(field);
+    EXPECT_EQ(asked.characters, holds.size());
+    EXPECT_EQ(asked.whole, holds);
+    EXPECT_EQ(asked.pastTheEnd, holds);
+    EXPECT_EQ(asked.afterTheStart, holds.mid(3));
+    EXPECT_EQ(asked.caretPastTheEnd, holds.size());
+    for (const AccessibilityBus::Answer& answer : asked.answers)
+        EXPECT_TRUE(answer.answered && answer.error.isEmpty())
+            << answer.question.toStdString() << " " << answer.error.toStdString();
+    EXPECT_TRUE(bus.insertText(field, 80, QStringLiteral("!")));
+    EXPECT_EQ(bus.askAboutText(field).whole, holds + QStringLiteral("!"));
+}
 
 // A screen reader asks a list, a table or a tree about the cells it had: at the rows and columns
 // it read, one past the last (a row gone since) and before the first, or the first cell of one
@@ -134,6 +154,85 @@ TEST_F(QuietRunDisplay, AScreenReaderWalkingListsTablesAndTreesWritesNothing)
     }
     ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Volver")));
     ASSERT_TRUE(waitFor(push, QStringLiteral("Abrir"))) << onScreen();
+    ASSERT_NO_FATAL_FAILURE(quitFromTheMenu());
+    EXPECT_EQ(m_written, QByteArray()) << m_written.toStdString();
+}
+
+// A client that asks the title card's «Texto» field, a field of several lines, about its text at
+// offsets past its end, before its start and at -1 (AT-SPI's end): the text it holds, cut to
+// the range, and every other question answered. The caret set past the end goes to the end, a
+// text inserted there is added at the end, and the program writes nothing.
+TEST_F(QuietRunDisplay, AClientAskingATextFieldPastItsEndReadsItsTextAndWritesNothing)
+{
+    const QString push = QStringLiteral("push button");
+    const QString sheet = QStringLiteral("Añadir portada");
+    ASSERT_NO_FATAL_FAILURE(startProgram(RunningProgram::Piped::both));
+    ASSERT_TRUE(waitFor(push, QStringLiteral("Abrir"))) << onScreen();
+    ASSERT_NO_FATAL_FAILURE(openTheAnalysis());
+    pressPanelKeys(QStringLiteral("ic"));
+    ASSERT_TRUE(waitFor(QStringLiteral("cell"), QStringLiteral("Contraataque"))) << onScreen();
+    ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Ir a producción")));
+
+    // A title card for the first list, added from the list's menu as a screen reader's user
+    // does: the menu opened, then walked down to the item.
+    const QString list = QStringLiteral("C · Ataque");
+    const QString addMenu = QStringLiteral("Añadir");
+    const auto add = waitFor(QStringLiteral("button menu"), addMenu);
+    ASSERT_TRUE(add) << onScreen();
+    ASSERT_TRUE(m_bus.watchFocus());
+    ASSERT_NO_FATAL_FAILURE(clickOn(QStringLiteral("button menu"), addMenu));
+    QString item;
+    for (int down = 0; down < 6 && item != QStringLiteral("Portada"); ++down) {
+        const qsizetype told = m_bus.focused().size();
+        xdotool({QStringLiteral("key"), QStringLiteral("Down")});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_bus.focused().size() > told; }, 10000))
+            << "the menu's focus did not move";
+        item = m_bus.readAsOrcaDoes(add->service, m_bus.focused().constLast()).name;
+    }
+    ASSERT_EQ(item, QStringLiteral("Portada"));
+    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    // Its text layer, which holds the list's name, chosen on the canvas.
+    ASSERT_NO_FATAL_FAILURE(press(push, list, sheet));
+    const auto field = waitFor(QStringLiteral("text"), QStringLiteral("Texto"), sheet);
+    ASSERT_TRUE(field) << onScreen();
+    EXPECT_TRUE(m_bus.interfaces(*field).contains(QStringLiteral("org.a11y.atspi.EditableText")));
+
+    expectAnswersAboutItsTextAndAnInsertPastItsEnd(m_bus, *field, list);
+    ASSERT_TRUE(m_program->isRunning());
+
+    ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Cancelar"), sheet));
+    ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Volver")));
+    ASSERT_NO_FATAL_FAILURE(goHomeAndQuit());
+    EXPECT_EQ(m_written, QByteArray()) << m_written.toStdString();
+}
+
+// A client that asks a one-line field (a new playbook's name) what it asks a text field: among
+// them the word and the sentence at its end, which a screen reader asks with the caret there.
+// Every question is answered, a text inserted past the end is added at the end, and the program
+// writes nothing.
+TEST_F(QuietRunDisplay, AClientAskingAOneLineFieldAboutItsEndIsAnsweredAndWritesNothing)
+{
+    const QString push = QStringLiteral("push button");
+    const QString sheet = QStringLiteral("Nuevo playbook");
+    ASSERT_NO_FATAL_FAILURE(startProgram(RunningProgram::Piped::both));
+    ASSERT_TRUE(waitFor(push, QStringLiteral("Abrir"))) << onScreen();
+    ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Playbook")));
+    ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Organizar")));
+    ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Nuevo playbook")));
+    ASSERT_TRUE(waitFor(push, QStringLiteral("Cancelar"), sheet)) << onScreen();
+    const QString name = QStringLiteral("Ataque final");
+    m_bus.typeText(name);
+    const auto field = m_bus.waitFor(m_program->processId(), [&](const auto& node) {
+        return node.role == QStringLiteral("text") && node.window == sheet;
+    });
+    ASSERT_TRUE(field) << onScreen();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_bus.askAboutText(*field).whole == name; }, 10000))
+        << "the field does not hold «" << name.toStdString() << "»";
+
+    expectAnswersAboutItsTextAndAnInsertPastItsEnd(m_bus, *field, name);
+    ASSERT_TRUE(m_program->isRunning());
+
+    ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Cancelar"), sheet));
     ASSERT_NO_FATAL_FAILURE(quitFromTheMenu());
     EXPECT_EQ(m_written, QByteArray()) << m_written.toStdString();
 }

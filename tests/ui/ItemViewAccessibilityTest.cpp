@@ -1,11 +1,11 @@
 #include "ui/ItemViewAccessibility.h"
 
+#include "support/WrittenMessages.h"
+
 #include <QAccessible>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QListView>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -65,38 +65,6 @@ struct ShownView {
     std::unique_ptr<QStandardItemModel> model;
     std::unique_ptr<QAbstractItemView> view;
     bool shown = false;
-};
-
-QMutex g_writtenMutex;
-QStringList g_written;
-
-void keepWritten(QtMsgType, const QMessageLogContext&, const QString& message)
-{
-    QMutexLocker lock(&g_writtenMutex);
-    g_written.append(message);
-}
-
-// What Qt writes while it lives.
-class WrittenMessages {
-public:
-    WrittenMessages() : m_replaced(qInstallMessageHandler(&keepWritten)) {}
-    ~WrittenMessages()
-    {
-        qInstallMessageHandler(m_replaced);
-        QMutexLocker lock(&g_writtenMutex);
-        g_written.clear();
-    }
-    WrittenMessages(const WrittenMessages&) = delete;
-    WrittenMessages& operator=(const WrittenMessages&) = delete;
-
-    QStringList all() const
-    {
-        QMutexLocker lock(&g_writtenMutex);
-        return g_written;
-    }
-
-private:
-    QtMessageHandler m_replaced;
 };
 
 } // namespace
