@@ -1,0 +1,78 @@
+#include "production/court/ProductionCourtPistaController.h"
+#include "production/court/ProductionCourtPistaVideoSidebar.h"
+#include "state/MediaAppStatePlayer.h"
+#include "state/ProductionListsFixture.h"
+#include "support/PausedTimeRounds.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+// The court view over the store's real player, as the production screen opens it: paused by its
+// K key or by its sidebar's play button, the sidebar's scrub bar stands at the time of the frame
+// shown.
+
+namespace {
+
+class CourtPistaPausedTime : public ProductionListsTest {
+protected:
+    void SetUp() override
+    {
+        ProductionListsTest::SetUp();
+        const QString video = TestVideos::path(spec);
+        ASSERT_FALSE(video.isEmpty());
+        QDir(root).mkpath(QStringLiteral("videos"));
+        ASSERT_TRUE(QFile::copy(video, QDir(root).filePath(QStringLiteral("videos/Partido.mp4"))));
+        playerFactory = &players;
+        AppState& s = openProduction(QStringLiteral("Partido.mp4"), 1);
+        controller = std::make_unique<ProductionCourtPistaController>(s);
+        controller->prepareOnAppear();
+        sidebar = std::make_unique<ProductionCourtPistaVideoSidebar>(*controller, *defaults);
+        sidebar->resize(400, 600);
+        sidebar->show();
+    }
+    void TearDown() override
+    {
+        sidebar.reset();
+        controller.reset();
+        ProductionListsTest::TearDown();
+    }
+
+    void pressK()
+    {
+        KeyEventInfo k;
+        k.keyCode = int(PlatformKeyCode::k);
+        k.charactersIgnoringModifiers = QStringLiteral("k");
+        EXPECT_TRUE(controller->handlePistaKey(k, false));
+    }
+    AppStatePlayer* player() const { return state->player().get(); }
+
+    const TestVideoSpec spec = pausedTimeVideoSpec();
+    MediaAppStatePlayerFactory players{MpvCoreSettings{false, false}};
+    std::unique_ptr<ProductionCourtPistaController> controller;
+    std::unique_ptr<ProductionCourtPistaVideoSidebar> sidebar;
+};
+
+} // namespace
+
+TEST_F(CourtPistaPausedTime, PausedTheScrubBarStandsOnTheFrameShown)
+{
+    ASSERT_TRUE(player());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return player()->currentItemStatus() == AppStatePlayer::ItemStatus::readyToPlay; },
+        20000));
+    PausedTimeScreen view;
+    view.fps = spec.fps;
+    view.player = [&] { return player(); };
+    view.timeShown = [&] {
+        return sidebar->timelineProgress() * player()->currentItemDurationSeconds().value_or(0);
+    };
+    view.isPlaying = [&] { return player()->rate() != 0.0; };
+    expectPausedTimeOnTheFrameShown(
+        view, {{"K", [&] { pressK(); }},
+               {"the sidebar's play button",
+                [&] { QTest::mouseClick(sidebar->playButton(), Qt::LeftButton); }}});
+}
