@@ -158,6 +158,19 @@ void expectTitleWhole(QMessageBox* alert, const std::string& what, const std::st
     }
 }
 
+// The window's child of type `Shown` once it shows; null, and a failure, if it never does.
+template <typename Shown> Shown* shownChild(QWidget& window)
+{
+    Shown* shown = nullptr;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            shown = window.findChild<Shown*>();
+            return shown && shown->isVisible();
+        },
+        10000));
+    return shown && shown->isVisible() ? shown : nullptr;
+}
+
 template <typename Found> QMessageBox* shownAlert(Found found)
 {
     QMessageBox* alert = nullptr;
@@ -250,13 +263,8 @@ void expectNewPlayEditorWhole(QWidget& window, DiagramModeView& diagram)
     diagram.controller().setWorkspaceMode(DiagramWorkspaceMode::draw);
     AppOnScreen::processEventsFor(300);
     QTest::mouseClick(AppOnScreen::button(window, "newPlayButton"), Qt::LeftButton);
-    NewPlayLibrarySheet* newPlay = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            newPlay = window.findChild<NewPlayLibrarySheet*>();
-            return newPlay && newPlay->isVisible();
-        },
-        10000));
+    NewPlayLibrarySheet* newPlay = shownChild<NewPlayLibrarySheet>(window);
+    ASSERT_TRUE(newPlay);
     QTest::keyClicks(newPlay->nameField(), QStringLiteral("Presion"));
     QTest::mouseClick(newPlay->footer()->primaryButton(), Qt::LeftButton);
     PlayDiagramEditorView* playEditor = nullptr;
@@ -344,13 +352,8 @@ TEST_P(ScreensWholeDisplay, ThePreferencesTakeTheSizeTheirSectionsNeedAndShowThe
     QAbstractButton* open = AppOnScreen::button(app->window(), "preferencesButton");
     ASSERT_TRUE(open);
     QTest::mouseClick(open, Qt::LeftButton);
-    QuillmerePreferencesSheet* sheet = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            sheet = app->window().findChild<QuillmerePreferencesSheet*>();
-            return sheet && sheet->isVisible();
-        },
-        10000));
+    QuillmerePreferencesSheet* sheet = shownChild<QuillmerePreferencesSheet>(app->window());
+    ASSERT_TRUE(sheet);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
     int neededWidth = 0;
     int neededHeight = 0;
@@ -541,13 +544,8 @@ TEST_P(ScreensWholeDisplay, NoSectionOfAScreenOrSheetLiesOverAnother)
         expectSheetWhole("every production", [&] { home->setShowingAllProductions(true); }));
 
     QTest::mouseClick(AppOnScreen::button(window, "preferencesButton"), Qt::LeftButton);
-    QuillmerePreferencesSheet* preferences = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            preferences = window.findChild<QuillmerePreferencesSheet*>();
-            return preferences && preferences->isVisible();
-        },
-        10000));
+    QuillmerePreferencesSheet* preferences = shownChild<QuillmerePreferencesSheet>(window);
+    ASSERT_TRUE(preferences);
     for (QuillmerePreferencesSection section : preferencesSidebarSections()) {
         QTest::mouseClick(preferences->sidebarRow(section), Qt::LeftButton);
         settle();
