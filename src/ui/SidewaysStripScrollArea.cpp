@@ -1,6 +1,8 @@
 #include "ui/SidewaysStripScrollArea.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QResizeEvent>
 #include <QScrollBar>
 
 SidewaysStripScrollArea::SidewaysStripScrollArea(QWidget* parent) : QScrollArea(parent)
@@ -32,10 +34,23 @@ bool SidewaysStripScrollArea::rowIsWider() const
 
 bool SidewaysStripScrollArea::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched != widget())
+        return QScrollArea::eventFilter(watched, event);
     // A row that gains or loses items asks its layout again.
-    if (watched == widget() && event->type() == QEvent::LayoutRequest)
+    if (event->type() == QEvent::LayoutRequest)
         fitHeight();
-    return QScrollArea::eventFilter(watched, event);
+    const bool filtered = QScrollArea::eventFilter(watched, event);
+    if (event->type() == QEvent::Resize && !widget()->isVisible()) {
+        // The row is told the size it had while hidden as it is shown, its layout has taken it,
+        // and the scroll area has just sized the row to the strip's height: Qt drops a resize made
+        // while a widget is being shown, so the row hears of that one here.
+        const QSize told = static_cast<QResizeEvent*>(event)->size();
+        if (widget()->size() != told) {
+            QResizeEvent resized(widget()->size(), told);
+            QCoreApplication::sendEvent(widget(), &resized);
+        }
+    }
+    return filtered;
 }
 
 void SidewaysStripScrollArea::resizeEvent(QResizeEvent* event)

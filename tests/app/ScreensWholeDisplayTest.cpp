@@ -8,6 +8,8 @@
 #include "buttonpanel/ButtonPanelLayoutModel.h"
 #include "buttonpanel/ButtonPanelView.h"
 #include "diagram/catalog/PlayDiagramHeaderFields.h"
+#include "diagram/editor/PlayDiagramEditorHeaderToolbar.h"
+#include "diagram/editor/PlayDiagramEditorView.h"
 #include "diagram/mode/DiagramDrawHeader.h"
 #include "diagram/mode/DiagramDrawMode.h"
 #include "diagram/mode/DiagramModeController.h"
@@ -20,6 +22,7 @@
 #include "export/DetailedEditModal.h"
 #include "marking/MarkingWorkspaceSession.h"
 #include "model/EditorProjectSnapshot.h"
+#include "playbook/PlayLibrarySheets.h"
 #include "production/DazudadureView.h"
 #include "production/tables/ProductionItemsTableCells.h"
 #include "projection/PlayDiagramProjectionView.h"
@@ -155,6 +158,19 @@ void expectTitleWhole(QMessageBox* alert, const std::string& what, const std::st
     }
 }
 
+// The window's child of type `Shown` once it shows; null, and a failure, if it never does.
+template <typename Shown> Shown* shownChild(QWidget& window)
+{
+    Shown* shown = nullptr;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            shown = window.findChild<Shown*>();
+            return shown && shown->isVisible();
+        },
+        10000));
+    return shown && shown->isVisible() ? shown : nullptr;
+}
+
 template <typename Found> QMessageBox* shownAlert(Found found)
 {
     QMessageBox* alert = nullptr;
@@ -168,8 +184,9 @@ template <typename Found> QMessageBox* shownAlert(Found found)
 }
 
 // Every window of the program on screen now: no section of one lies over another, no control
-// over another of its row, no content of a scroll area out of its reach; with `squeezes`, also no
-// control given less room than it needs by its layout.
+// over another of its row, no content of a scroll area out of its reach, no control shown only in
+// part by what holds it; with `squeezes`, also no control given less room than it needs by its
+// layout.
 void expectNoSectionLaidOver(const std::string& where, bool squeezes = false)
 {
     QList<QRect> frames;
@@ -193,7 +210,7 @@ void expectNoSectionLaidOver(const std::string& where, bool squeezes = false)
                 .toStdString();
         for (const QStringList& faults :
              {CoachView::sectionsLaidOver(*window), CoachView::siblingControlsLaidOver(*window),
-              CoachView::unreachableContents(*window),
+              CoachView::unreachableContents(*window), CoachView::controlsCutOff(*window),
               squeezes ? CoachView::controlsSqueezed(*window) : QStringList()}) {
             for (const QString& fault : faults)
                 ADD_FAILURE() << where << ", window «" << name << "» "
@@ -237,6 +254,35 @@ void expectSheetWhole(const std::string& what, const std::function<void()>& open
     else
         shown->close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !shown || !shown->isVisible(); }, 10000)) << what;
+}
+
+// A new play, made and opened from the playbook's bar: the play editor with its positions
+// palette closed, as it opens, then open.
+void expectNewPlayEditorWhole(QWidget& window, DiagramModeView& diagram)
+{
+    diagram.controller().setWorkspaceMode(DiagramWorkspaceMode::draw);
+    AppOnScreen::processEventsFor(300);
+    QTest::mouseClick(AppOnScreen::button(window, "newPlayButton"), Qt::LeftButton);
+    NewPlayLibrarySheet* newPlay = shownChild<NewPlayLibrarySheet>(window);
+    ASSERT_TRUE(newPlay);
+    QTest::keyClicks(newPlay->nameField(), QStringLiteral("Presion"));
+    QTest::mouseClick(newPlay->footer()->primaryButton(), Qt::LeftButton);
+    PlayDiagramEditorView* playEditor = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            playEditor = diagram.drawMode()->editor();
+            return playEditor && playEditor->isVisible() &&
+                   !window.findChild<NewPlayLibrarySheet*>();
+        },
+        10000));
+    AppOnScreen::processEventsFor(300);
+    ASSERT_FALSE(playEditor->palettePanel()->isVisible());
+    ASSERT_NO_FATAL_FAILURE(expectNoSectionLaidOver("the play editor of a new play"));
+    QTest::mouseClick(playEditor->headerToolbar()->paletteButton(), Qt::LeftButton);
+    AppOnScreen::processEventsFor(300);
+    ASSERT_TRUE(playEditor->palettePanel()->isVisible());
+    ASSERT_NO_FATAL_FAILURE(
+        expectNoSectionLaidOver("the play editor of a new play, its positions palette open"));
 }
 
 // A project in the editor's folder whose one clip is the first mark of the analysis; its file.
@@ -306,13 +352,8 @@ TEST_P(ScreensWholeDisplay, ThePreferencesTakeTheSizeTheirSectionsNeedAndShowThe
     QAbstractButton* open = AppOnScreen::button(app->window(), "preferencesButton");
     ASSERT_TRUE(open);
     QTest::mouseClick(open, Qt::LeftButton);
-    QuillmerePreferencesSheet* sheet = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            sheet = app->window().findChild<QuillmerePreferencesSheet*>();
-            return sheet && sheet->isVisible();
-        },
-        10000));
+    QuillmerePreferencesSheet* sheet = shownChild<QuillmerePreferencesSheet>(app->window());
+    ASSERT_TRUE(sheet);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
     int neededWidth = 0;
     int neededHeight = 0;
@@ -472,7 +513,8 @@ TEST_P(ScreensWholeDisplay, TheDetailedEditOpensWithItsTitleBarInSight)
 
 // The window at its default size (on the small screen, maximized, as a coach has it there): the
 // home, the preferences, the editor and its sheets, the marking workspace and its shot chart
-// and play diagram windows, the production, its projection and the diagram screen's modes.
+// and play diagram windows, the production, its projection, the diagram screen's modes and the
+// play editor of a new play.
 TEST_P(ScreensWholeDisplay, NoSectionOfAScreenOrSheetLiesOverAnother)
 {
     if (!onTheScreen())
@@ -502,13 +544,8 @@ TEST_P(ScreensWholeDisplay, NoSectionOfAScreenOrSheetLiesOverAnother)
         expectSheetWhole("every production", [&] { home->setShowingAllProductions(true); }));
 
     QTest::mouseClick(AppOnScreen::button(window, "preferencesButton"), Qt::LeftButton);
-    QuillmerePreferencesSheet* preferences = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            preferences = window.findChild<QuillmerePreferencesSheet*>();
-            return preferences && preferences->isVisible();
-        },
-        10000));
+    QuillmerePreferencesSheet* preferences = shownChild<QuillmerePreferencesSheet>(window);
+    ASSERT_TRUE(preferences);
     for (QuillmerePreferencesSection section : preferencesSidebarSections()) {
         QTest::mouseClick(preferences->sidebarRow(section), Qt::LeftButton);
         settle();
@@ -667,6 +704,7 @@ TEST_P(ScreensWholeDisplay, NoSectionOfAScreenOrSheetLiesOverAnother)
         ASSERT_NO_FATAL_FAILURE(expectNoSectionLaidOver(
             "the diagram screen, " + diagramWorkspaceModeId(mode).toStdString()));
     }
+    ASSERT_NO_FATAL_FAILURE(expectNewPlayEditorWhole(window, *diagram));
 }
 
 INSTANTIATE_TEST_SUITE_P(, ScreensWholeDisplay,

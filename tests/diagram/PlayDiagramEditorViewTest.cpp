@@ -18,6 +18,7 @@
 #include "diagram/playback/PlayDiagramStepGridView.h"
 #include "model/PlayDiagramCourtCanvasMetrics.h"
 #include "support/CoachView.h"
+#include "support/DividerDrag.h"
 #include "ui/HexColorWell.h"
 
 #include <QApplication>
@@ -32,6 +33,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QSplitter>
 #include <QTest>
 #include <QToolButton>
 
@@ -689,5 +691,46 @@ TEST(PlayDiagramEditorView, TheBottomStripAndLongNotesStayInReach)
         const auto* strip = host.view->bottomStrip()->findChild<QScrollArea*>();
         ASSERT_TRUE(strip);
         EXPECT_EQ(strip->horizontalScrollBar()->isVisible(), width < 600);
+    }
+}
+
+// Beside another column, with its divider dragged to either end and back, the tool row keeps
+// the height of the lines it wraps onto and the thumbnails the height of their names and of the
+// bar that comes when they no longer fit: no control is cut, nothing lies out of reach.
+TEST(PlayDiagramEditorView, EveryRowTakesTheHeightItsWidthNeedsWhereverTheDividerGoes)
+{
+    QSplitter split; // goes after the editor, which leaves it as it goes
+    EditorViewHost host(editorViewPlay());
+    split.setChildrenCollapsible(false);
+    split.addWidget(host.view.get());
+    split.addWidget(new QWidget);
+    split.resize(1765, 926);
+    split.setSizes({883, 883});
+    split.show();
+    QCoreApplication::processEvents();
+    const auto* thumbnails = host.view->filmstrip()->findChild<QScrollArea*>("stepThumbnailRow");
+    ASSERT_TRUE(thumbnails);
+    struct Drag {
+        const char* what;
+        int x;
+        bool wraps;
+    };
+    const QList<Drag> drags{{"to the left end", 0, true},
+                            {"to the right end", split.width(), false},
+                            {"to the left end again", 0, true}};
+    for (const Drag& drag : drags) {
+        SCOPED_TRACE(drag.what);
+        dragDivider(split, drag.x);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        const QWidget* header = host.view->headerToolbar();
+        EXPECT_EQ(header->height(), header->heightForWidth(header->width()));
+        EXPECT_EQ(header->height() > header->minimumSizeHint().height(), drag.wraps);
+        EXPECT_EQ(thumbnails->horizontalScrollBar()->isVisible(), drag.wraps);
+        EXPECT_EQ(thumbnails->viewport()->height(), thumbnails->widget()->height());
+        const QStringList cut = CoachView::controlsCutOff(split);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+        const QStringList unreached = CoachView::unreachableContents(split);
+        EXPECT_TRUE(unreached.isEmpty()) << unreached.join(u'\n').toStdString();
     }
 }

@@ -407,6 +407,43 @@ std::optional<QString> squeezedControl(const QWidget* control)
         .arg(has.width())
         .arg(has.height());
 }
+
+bool isScrollView(const QWidget* widget)
+{
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(widget->parentWidget());
+    return area && area->viewport() == widget;
+}
+
+// The first holder of `control`, up to `root`, that shows it only in part, with the part shown
+// in `control`'s own coordinates.
+struct Cut {
+    const QWidget* holder = nullptr;
+    QRect shown;
+};
+
+std::optional<Cut> cutOff(const QWidget* control, const QWidget& root)
+{
+    QRect rect = control->geometry();
+    for (const QWidget* holder = control->parentWidget(); holder; holder = holder->parentWidget()) {
+        if (holder->size().isEmpty())
+            return std::nullopt;
+        const QRect shown = rect & holder->rect();
+        if (isScrollView(holder)) {
+            // What lies past a scroll area's view is scrolled to; the rest is judged as shown.
+            if (shown.isEmpty())
+                return std::nullopt;
+            rect = shown;
+        } else if (shown.width() < rect.width() - 1 || shown.height() < rect.height() - 1) {
+            // A pixel of rounding either way is not a cut.
+            const QPoint origin = control->mapTo(holder, QPoint(0, 0));
+            return Cut{holder, shown.translated(-origin)};
+        }
+        if (holder == &root)
+            break;
+        rect.translate(holder->pos());
+    }
+    return std::nullopt;
+}
 } // namespace
 
 QStringList shownTexts(const QWidget& root)
@@ -530,6 +567,29 @@ QStringList controlsSqueezed(const QWidget& root)
             continue;
         if (const std::optional<QString> fault = squeezedControl(widget))
             faults.append(*fault);
+    }
+    return faults;
+}
+
+QStringList controlsCutOff(const QWidget& root)
+{
+    QStringList faults;
+    for (const QWidget* widget : shownWidgets(root)) {
+        if (widget == &root || !isControl(widget) || widget->size().isEmpty())
+            continue;
+        const std::optional<Cut> cut = cutOff(widget, root);
+        if (!cut)
+            continue;
+        faults.append(QStringLiteral("%1 %2 at %3 shows %4 x %5 px of its %6 x %7 in %8 at %9")
+                          .arg(kindOf(widget), sectionName(widget),
+                               rectText(QRect(widget->mapTo(&root, QPoint(0, 0)), widget->size())))
+                          .arg(cut->shown.width())
+                          .arg(cut->shown.height())
+                          .arg(widget->width())
+                          .arg(widget->height())
+                          .arg(sectionName(cut->holder),
+                               rectText(QRect(cut->holder->mapTo(&root, QPoint(0, 0)),
+                                              cut->holder->size()))));
     }
     return faults;
 }

@@ -39,6 +39,11 @@ QStringList siblingControlsLaidOver(const QWidget& root);
 // editors, which scroll.
 QStringList controlsSqueezed(const QWidget& root);
 
+// Visible controls that what holds them shows only in part: a row or a section smaller than the
+// control it places, a window that ends across it. A scroll area's view is no cut (what its
+// content holds past the view is judged above), nor a section collapsed to nothing.
+QStringList controlsCutOff(const QWidget& root);
+
 // Fails the running test with the faults of both checks, then saves the picture (below).
 void expectSeenWhole(QWidget& widget, const QString& name);
 

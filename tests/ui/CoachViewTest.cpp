@@ -415,3 +415,66 @@ TEST(CoachView, SeesControlsALayoutSqueezes)
         },
         CoachView::controlsSqueezed);
 }
+
+namespace {
+
+// A row of `size` at the window's top, a button of 100 x 24 px placed in it at `at`.
+QPushButton* buttonInRow(QWidget& window, QSize size, QPoint at)
+{
+    window.resize(400, 200);
+    auto* row = new QWidget(&window);
+    row->setObjectName(QStringLiteral("row"));
+    row->setGeometry(QRect(QPoint(0, 0), size));
+    QPushButton* button = namedButton(QStringLiteral("next"), QStringLiteral("Siguiente"));
+    button->setParent(row);
+    button->setGeometry(QRect(at, QSize(100, 24)));
+    return button;
+}
+
+} // namespace
+
+// A control that what holds it shows in part is seen, the holder named; what a scroll area's
+// view leaves to scroll to, a section collapsed to nothing and a hidden control are not.
+TEST(CoachView, SeesControlsWhatHoldsThemShowsInPart)
+{
+    expectFaults(
+        {
+            {"a button inside its row",
+             [](QWidget& window) {
+                 buttonInRow(window, {400, 24}, {0, 0});
+             },
+             {}},
+            {"a button lower than its row, a pixel of rounding",
+             [](QWidget& window) {
+                 buttonInRow(window, {400, 24}, {0, 1});
+             },
+             {}},
+            {"a button laid out lower than its row",
+             [](QWidget& window) {
+                 buttonInRow(window, {400, 24}, {0, 7});
+             },
+             {"button next \"Siguiente\" at 0,7 100x24 shows 100 x 17 px of its 100 x 24 in row "
+              "at 0,0 400x24"}},
+            {"a button past the window's end",
+             [](QWidget& window) {
+                 buttonInRow(window, {500, 300}, {350, 190});
+             },
+             {"button next \"Siguiente\" at 350,190 100x24 shows 50 x 10 px of its 100 x 24 in "
+              "QWidget at 0,0 400x200"}},
+            {"a button in a section collapsed to nothing, and a hidden one",
+             [](QWidget& window) {
+                 buttonInRow(window, {0, 24}, {0, 0});
+                 buttonInRow(window, {400, 10}, {0, 0})->hide();
+             },
+             {}},
+            {"a button past a scroll area's view",
+             [](QWidget& window) {
+                 QScrollArea* area = scrollAreaOver(window, {280, 600}, off, asNeeded);
+                 auto* button = namedButton(QStringLiteral("next"), QStringLiteral("Siguiente"));
+                 button->setParent(area->widget());
+                 button->setGeometry(0, 190, 100, 24);
+             },
+             {}},
+        },
+        CoachView::controlsCutOff);
+}

@@ -72,7 +72,9 @@ class ToolRowPanel final : public RoundedPanel {
 public:
     ToolRowPanel(QColor fill, QWidget* parent) : RoundedPanel(fill, std::nullopt, parent)
     {
-        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        // Its height follows its width: a fixed one is held to the hint, the height at the width
+        // the panel had, and a column made narrower would cut the lines the row wraps onto.
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Minimum);
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
     }
@@ -403,7 +405,9 @@ void PlayDiagramEditorView::buildColumn()
     };
     m_filmstrip->setActions(filmActions);
     filmLayout->addWidget(m_filmstrip);
-    m_filmstripSection->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Its height follows its width (the thumbnails' bar): a fixed one is held to the hint, the
+    // height at the width it had.
+    m_filmstripSection->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     auto* filmDivider = new QFrame(m_filmstripSection);
     filmDivider->setFrameShape(QFrame::HLine);
     filmLayout->addWidget(filmDivider);

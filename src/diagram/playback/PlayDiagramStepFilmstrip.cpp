@@ -81,7 +81,9 @@ class ThumbnailRowScroll final : public QScrollArea {
 public:
     explicit ThumbnailRowScroll(QWidget* parent) : QScrollArea(parent)
     {
-        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        // A fixed height is held to the hint, the height at the width the strip had: a strip made
+        // narrower would lay its bar over the thumbnails' names.
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     }
 
     bool hasHeightForWidth() const override { return true; }
