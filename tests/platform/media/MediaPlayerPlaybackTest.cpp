@@ -154,18 +154,22 @@ TEST_F(MediaPlayerPlaybackTest, RatesMoveTheTimeTheRightWayAndSpeed)
     for (const Case& c : cases) {
         seekAndWait(c.startSeconds);
         QSignalSpy rateChanges(&m_player, &MediaPlayer::rateChanged);
-        QElapsedTimer clock;
-        clock.start();
         m_player.setRate(c.rate);
         EXPECT_EQ(m_player.rate(), c.rate);
         ASSERT_EQ(rateChanges.count(), 1);
-        // Long enough to move the time, short enough to stay inside the 2 s video.
-        const double wantedMove = std::min(0.3, 0.35 * std::abs(c.rate));
-        ASSERT_TRUE(waitForTime([&](double t) {
-            return std::abs(t - c.startSeconds) >= wantedMove;
-        })) << "rate "
-            << c.rate;
-        const double moved = m_player.currentTimeSeconds() - c.startSeconds;
+        // The speed is measured once the time moves: on a busy machine (tests run in parallel)
+        // the first frame of reverse play, decoded from a key frame, can take longer than the
+        // rest of the measure.
+        ASSERT_TRUE(waitForTime([&](double t) { return t != c.startSeconds; })) << "rate " << c.rate;
+        const double from = m_player.currentTimeSeconds();
+        QElapsedTimer clock;
+        clock.start();
+        // Long enough for a quarter of a second or more of steps, short enough to stay inside
+        // the 2 s video.
+        const double wantedMove = std::min(0.3 * std::max(1.0, std::abs(c.rate)), 1.0);
+        ASSERT_TRUE(waitForTime([&](double t) { return std::abs(t - from) >= wantedMove; }))
+            << "rate " << c.rate;
+        const double moved = m_player.currentTimeSeconds() - from;
         const double elapsed = clock.elapsed() / 1000.0;
         m_player.pause();
         EXPECT_EQ(moved > 0, c.rate > 0) << "rate " << c.rate;
