@@ -20,9 +20,13 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QtGui/qguiapplication_platform.h>
 
 #include <gtest/gtest.h>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -44,15 +48,31 @@ Closing byKey(const char* name, const char* key)
     return {name, [key](QWidget&) { xdotool({QStringLiteral("key"), QString::fromLatin1(key)}); }};
 }
 
-// A click on a control of a dialog, where the window manager shows it: a frameless sheet's own
-// idea of its place on the screen (mapToGlobal) is now and then the screen's corner under
-// openbox, while its geometry follows the place it was put.
+// Where the X server has the window: a frameless sheet's own idea of its place on the screen (its
+// geometry, mapToGlobal) is now and then off under openbox, the screen's corner or its last place.
+QPoint windowOnScreen(const QWidget& window)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        return {};
+    xcb_connection_t* connection = x11->connection();
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(
+        connection,
+        xcb_translate_coordinates(connection, xcb_window_t(window.winId()), screen->root, 0, 0),
+        nullptr);
+    const QPoint at = reply ? QPoint(reply->dst_x, reply->dst_y) : QPoint();
+    std::free(reply);
+    return at;
+}
+
+// A click on a control of a dialog, once the dialog stands still.
 void clickInDialog(const QWidget& dialog, const QWidget* control)
 {
     ASSERT_TRUE(control);
     ASSERT_TRUE(AppOnScreen::waitForStillFrames(
-        [&] { return std::pair(dialog.geometry(), control->geometry()); }));
-    clickAt(dialog.geometry().topLeft() + control->mapTo(&dialog, control->rect().center()));
+        [&] { return std::pair(windowOnScreen(dialog), control->geometry()); }));
+    clickAt(windowOnScreen(dialog) + control->mapTo(&dialog, control->rect().center()));
 }
 
 Closing byButton(const char* name, std::function<QWidget*(QWidget& dialog)> button)
