@@ -43,6 +43,7 @@
 #include "transfer/QuillmereWiFiTransferService.h"
 #include "ui/AppStateFileSelectionDocuments.h"
 #include "ui/BrandingViews.h"
+#include "ui/DialogFocusReturn.h"
 #include "ui/FileChooser.h"
 #include "ui/UnfocusedWheelGuard.h"
 
@@ -128,6 +129,8 @@ QuillmereApp::QuillmereApp()
     installPlayLibraryPlugIns();
     // A coach scrolling a pane changes no value that passes under the pointer.
     installUnfocusedWheelGuard();
+    // A closed message or sheet gives the keyboard back to its window.
+    installDialogFocusReturn();
 
     m_storage = std::make_unique<PersistenceAppStateStorage>(
         persistence, AnalysisDiskSaveQueue::shared(), ProductionDiskSaveQueue::shared());

@@ -6,6 +6,8 @@
 #include "marking/MarkingMultiWindowManager.h"
 #include "marking/MarkingWorkspaceWindow.h"
 #include "model/ButtonLayoutSnapshot.h"
+#include "model/JsonCoding.h"
+#include "model/ProductionSnapshot.h"
 #include "platform/UserDefaults.h"
 #include "storage/PersistenceManager.h"
 #include "support/SettledFrames.h"
@@ -116,6 +118,28 @@ public:
         file.close();
         UserDefaults::standard().setString(
             QStringLiteral("quillmere.marking.preferredButtonLayoutName"), "Ataque");
+    }
+
+    // "Charla": a production file in the home whose one list holds a title card; its path.
+    static QString writeTitleCardProduction()
+    {
+        ProductionSnapshot production;
+        production.customName = QStringLiteral("Charla");
+        ProductionList list;
+        list.id = QUuid::createUuid();
+        list.name = QStringLiteral("Lista 1");
+        ProductionItem card;
+        card.id = QUuid::createUuid();
+        card.kind = ProductionItemKind::titleCard;
+        card.normalizeStaticContent();
+        list.items.append(card);
+        production.manualLists = {list};
+        const QString path = QDir(PersistenceManager::shared().productionFolder())
+                                 .filePath(QStringLiteral("Charla.pr"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(dumpJsonDocument(production.toJson()));
+        return path;
     }
 
     // Until the frames have stood still for a while: the window manager has answered everything.

@@ -1,4 +1,5 @@
 #include "AppOnScreen.h"
+#include "KeysOnScreen.h"
 #include "SharedLibraryPlay.h"
 #include "app/QuillmereApp.h"
 #include "diagram/catalog/PlayDiagramHeaderFields.h"
@@ -8,8 +9,6 @@
 #include "diagram/mode/DiagramModeView.h"
 #include "export/DetailedEditModal.h"
 #include "marking/MarkingMultiWindowManager.h"
-#include "model/JsonCoding.h"
-#include "model/ProductionSnapshot.h"
 #include "projection/PlayDiagramProjectionView.h"
 #include "projection/ProjectionView.h"
 #include "projection/ProjectionViewController.h"
@@ -18,8 +17,6 @@
 #include "support/XTestInput.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -28,59 +25,12 @@
 #include <string>
 #include <utility>
 
-// Keys and clicks as a coach's hands make them: through the X server (xdotool's XTEST input), to
-// the window that has the keyboard or lies under the pointer, under a window manager that gives
-// the keyboard to the window clicked. The application's commands answer from every window of the
-// program, and a click on the marking viewer keeps the keyboard there.
+// Keys and clicks as a coach's hands make them (KeysOnScreen.h): the application's commands answer
+// from every window of the program, and a click on the marking viewer keeps the keyboard there.
 
 namespace {
 
 using Kind = MarkingAuxiliaryWindowKind;
-
-void clickAt(const QPoint& global)
-{
-    xdotool({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
-             QStringLiteral("click"), QStringLiteral("1")});
-}
-
-// Once it is shown and stands still.
-void clickOn(const QWidget* widget)
-{
-    ASSERT_TRUE(widget);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return widget->isVisible(); }, 10000));
-    ASSERT_TRUE(AppOnScreen::waitForStillFrames([&] { return globalRect(widget); }));
-    clickAt(widget->mapToGlobal(widget->rect().center()));
-}
-
-std::string titleOf(const QWidget* window)
-{
-    return window ? window->windowTitle().toStdString() : std::string("no window");
-}
-
-// The window with the keyboard once it has stayed so for a while: the window manager and the
-// workspace's focus handling are done with the last click.
-QWidget* settledActiveWindow()
-{
-    waitForSettledFrames(
-        [] {
-            return std::pair(static_cast<void*>(QApplication::activeWindow()),
-                             static_cast<void*>(QApplication::focusWidget()));
-        },
-        1000, 20000);
-    return QApplication::activeWindow();
-}
-
-// A click on the window's title bar, which the window manager answers by giving it the keyboard.
-void clickTitleBar(QWidget* window)
-{
-    ASSERT_TRUE(QTest::qWaitFor([&] { return windowHasOwnDecorations(window); }, 10000))
-        << titleOf(window) << " has no title bar";
-    ASSERT_TRUE(AppOnScreen::waitForStillFrames([&] { return window->frameGeometry(); }));
-    const QRect frame = window->frameGeometry();
-    clickAt(QPoint(frame.center().x(), frame.top() + windowDecorationsOf(window).top() / 2));
-    ASSERT_EQ(settledActiveWindow(), window)
-        << titleOf(QApplication::activeWindow()) << " has the keyboard";
-}
 
 const char* kindName(Kind kind)
 {
@@ -97,41 +47,14 @@ const char* kindName(Kind kind)
 }
 
 // Public: the tests' tables of windows reach the program through it.
-class EveryWindowKeysDisplay : public ::testing::Test {
+class EveryWindowKeysDisplay : public ProgramOnScreen {
 public:
-    void TearDown() override
-    {
-        if (app)
-            app->window().close();
-        app.reset();
-    }
-
-    void start()
-    {
-        analysis = AppOnScreen::fillHome();
-        app = std::make_unique<QuillmereApp>();
-        AppOnScreen::waitForFramedWindow(app->window());
-    }
-    ContentController& controller() { return app->window().content()->controller(); }
     MarkingWorkspaceWindow* panel(Kind kind) const
     {
         return MarkingMultiWindowManager::shared().windows().value(kind);
     }
 
-    // Ctrl+Q typed on the window with the keyboard ends the program: every window closes.
-    void expectCtrlQQuits()
-    {
-        const std::string typedOn = titleOf(QApplication::activeWindow());
-        xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"),
-                 QStringLiteral("ctrl+q")});
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !app->window().isVisible(); }, 10000))
-            << "Ctrl+Q on " << typedOn << " left the program's window open";
-        for (QWidget* window : QApplication::topLevelWidgets())
-            EXPECT_FALSE(window->isVisible()) << titleOf(window) << " stayed open";
-    }
-
-    AnalysisSnapshot analysis;
-    std::unique_ptr<QuillmereApp> app;
+    void expectCtrlQQuits() { ::expectCtrlQQuits(app->window()); }
 };
 
 } // namespace
@@ -176,23 +99,7 @@ TEST_F(EveryWindowKeysDisplay, CtrlQQuitsFromTheProgramsOtherWindows)
     } windows[] = {
         {"the players' window",
          [](EveryWindowKeysDisplay& t) -> QWidget* {
-             ProductionSnapshot production;
-             production.customName = QStringLiteral("Charla");
-             ProductionList list;
-             list.id = QUuid::createUuid();
-             list.name = QStringLiteral("Lista 1");
-             ProductionItem card;
-             card.id = QUuid::createUuid();
-             card.kind = ProductionItemKind::titleCard;
-             card.normalizeStaticContent();
-             list.items.append(card);
-             production.manualLists = {list};
-             const QString path = QDir(PersistenceManager::shared().productionFolder())
-                                      .filePath(QStringLiteral("Charla.pr"));
-             QFile file(path);
-             EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-             file.write(dumpJsonDocument(production.toJson()));
-             file.close();
+             const QString path = AppOnScreen::writeTitleCardProduction();
              t.controller().openProductionFileFromHome(path);
              t.controller().openProjectionFromProduction();
              ProjectionView* projection = nullptr;
