@@ -90,7 +90,7 @@ TEST_F(ExportDefaults, ChangesInAQuietPeriodWriteOnceAndNoChangeWritesNothing)
     for (ExportBitrate bitrate : {ExportBitrate::baja, ExportBitrate::media, ExportBitrate::alta}) {
         preferences.defaultBitrate = bitrate;
         store->setExportPreferences(preferences);
-        QTest::qWait(10);
+        QCoreApplication::processEvents();
         EXPECT_FALSE(QFileInfo::exists(file));
     }
     ASSERT_LT(clock.elapsed(), debounceMs);

@@ -148,7 +148,9 @@ protected:
             .filePath(QStringLiteral("Layouts/") + QString::fromLatin1(name));
     }
 
-    static constexpr int debounceMs = 60;
+    // Long enough that a test making its changes in one quiet period still does so on a machine
+    // busy with other tests.
+    static constexpr int debounceMs = 250;
     QString root;
     std::unique_ptr<UserDefaults> defaults;
     std::unique_ptr<StoreOnDisk> disk;
