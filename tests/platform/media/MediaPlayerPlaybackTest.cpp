@@ -37,6 +37,22 @@ protected:
         return QTest::qWaitFor([&] { return condition(m_player.currentTimeSeconds()); }, timeoutMs);
     }
 
+    // Paused, the time is the frame shown (the last that starts at most 1 ms before it), the
+    // observers were told it, and both stay.
+    void expectStoppedOnTheFrameTold(const double& told)
+    {
+        const auto consistent = [&] {
+            const int frame = TestVideos::frameNumberInImage(m_player.videoFrameImage());
+            return frame == int(std::floor((m_player.currentTimeSeconds() + 0.001) * 25.0)) &&
+                   told == m_player.currentTimeSeconds();
+        };
+        EXPECT_TRUE(QTest::qWaitFor(consistent, 2000))
+            << "shown " << TestVideos::frameNumberInImage(m_player.videoFrameImage())
+            << ", time " << m_player.currentTimeSeconds() << ", told " << told;
+        QTest::qWait(100);
+        EXPECT_TRUE(consistent());
+    }
+
     MediaPlayer m_player{MpvCoreSettings{false, false}};
 };
 
@@ -104,16 +120,7 @@ TEST_F(MediaPlayerPlaybackTest, PausedTimeMatchesTheFrameShownHoweverOftenThePau
             // A busy main thread: mpv shows frames whose times are not read yet.
             QThread::msleep(120);
             c.pause(m_player);
-            const auto consistent = [&] {
-                const int frame = TestVideos::frameNumberInImage(m_player.videoFrameImage());
-                return frame == std::lround(m_player.currentTimeSeconds() * 25.0) &&
-                       told == m_player.currentTimeSeconds();
-            };
-            EXPECT_TRUE(QTest::qWaitFor(consistent, 2000))
-                << "shown " << TestVideos::frameNumberInImage(m_player.videoFrameImage())
-                << ", time " << m_player.currentTimeSeconds() << ", told " << told;
-            QTest::qWait(100);
-            EXPECT_TRUE(consistent());
+            expectStoppedOnTheFrameTold(told);
         }
     }
 }
@@ -131,16 +138,7 @@ TEST_F(MediaPlayerPlaybackTest, ReversePlayPausedTellsTheTimeOfItsLastStep)
         QTest::qWait(waitMs);
         m_player.setRate(0.0);
         m_player.pause();
-        const auto consistent = [&] {
-            const int frame = TestVideos::frameNumberInImage(m_player.videoFrameImage());
-            return frame == int(std::floor((m_player.currentTimeSeconds() + 0.001) * 25.0)) &&
-                   told == m_player.currentTimeSeconds();
-        };
-        EXPECT_TRUE(QTest::qWaitFor(consistent, 2000))
-            << "shown " << TestVideos::frameNumberInImage(m_player.videoFrameImage())
-            << ", time " << m_player.currentTimeSeconds() << ", told " << told;
-        QTest::qWait(100);
-        EXPECT_TRUE(consistent());
+        expectStoppedOnTheFrameTold(told);
     }
 }
 
