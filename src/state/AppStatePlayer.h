@@ -81,8 +81,28 @@ public:
     virtual std::unique_ptr<Observation>
     addBoundaryTimeObserver(const QList<double>& timesSeconds,
                             std::function<void(double seconds)> onCross) = 0;
-    // Fires when playback reaches the end of the current item.
+    // Keeps the picture to the part of the item from startSeconds up to, not including, the
+    // frame at endSeconds (a clip's in and out points), by the player's own means: forward play
+    // stops on the window's last frame (the time is then endSeconds and play-to-end observers
+    // fire), reverse play stops on the frame at startSeconds (play-back-to-start observers fire),
+    // and seeks, steps and scrubs land within it, a time just before the end on the last frame.
+    // A picture outside a new window moves into it. An empty window (the end at or before the
+    // start) clears it. Players without a picture of their own (fakes) may only record it.
+    virtual void setPlaybackWindow(double startSeconds, double endSeconds)
+    {
+        (void)startSeconds;
+        (void)endSeconds;
+    }
+    virtual void clearPlaybackWindow() {}
+
+    // Fires when playback reaches the end of the current item, or of its playback window.
     virtual std::unique_ptr<Observation> observePlayToEnd(std::function<void()> onEnd) = 0;
+    // Fires when reverse play stops at the start of the item, or of its playback window.
+    virtual std::unique_ptr<Observation> observePlayBackToStart(std::function<void()> onStart)
+    {
+        (void)onStart;
+        return nullptr;
+    }
     // Fires with every new rate.
     virtual std::unique_ptr<Observation> observeRate(std::function<void(double rate)> onChange) = 0;
 

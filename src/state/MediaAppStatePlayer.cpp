@@ -185,6 +185,23 @@ MediaAppStatePlayer::addBoundaryTimeObserver(const QList<double>& timesSeconds,
     return std::make_unique<TimeObserverObservation>(m_player.get(), token);
 }
 
+void MediaAppStatePlayer::setPlaybackWindow(double startSeconds, double endSeconds)
+{
+    m_player->setPlaybackWindow(startSeconds, endSeconds);
+}
+
+void MediaAppStatePlayer::clearPlaybackWindow()
+{
+    m_player->clearPlaybackWindow();
+}
+
+std::unique_ptr<AppStatePlayer::Observation>
+MediaAppStatePlayer::observePlayBackToStart(std::function<void()> onStart)
+{
+    return std::make_unique<ConnectionObservation>(
+        QObject::connect(m_player.get(), &MediaPlayer::didPlayBackToStart, std::move(onStart)));
+}
+
 std::unique_ptr<AppStatePlayer::Observation>
 MediaAppStatePlayer::observePlayToEnd(std::function<void()> onEnd)
 {

@@ -46,7 +46,11 @@ public:
     std::unique_ptr<Observation>
     addBoundaryTimeObserver(const QList<double>& timesSeconds,
                             std::function<void(double seconds)> onCross) override;
+    void setPlaybackWindow(double startSeconds, double endSeconds) override;
+    void clearPlaybackWindow() override;
     std::unique_ptr<Observation> observePlayToEnd(std::function<void()> onEnd) override;
+    std::unique_ptr<Observation>
+    observePlayBackToStart(std::function<void()> onStart) override;
     std::unique_ptr<Observation> observeRate(std::function<void(double rate)> onChange) override;
 
 private:

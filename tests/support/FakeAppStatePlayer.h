@@ -9,6 +9,8 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
+#include <utility>
 
 // A scripted stand-in for the store's player: tests set its status, time and duration, see the
 // seeks and rates asked of it, and fire its observers by hand. Seeks are held until the test
@@ -98,9 +100,23 @@ public:
         boundaryTimes.append(timesSeconds);
         return addObserver(m_boundaryObservers, std::move(onCross));
     }
+    void setPlaybackWindow(double startSeconds, double endSeconds) override
+    {
+        if (endSeconds <= startSeconds) {
+            clearPlaybackWindow();
+            return;
+        }
+        window = std::make_pair(startSeconds, endSeconds);
+        windows.append(*window);
+    }
+    void clearPlaybackWindow() override { window.reset(); }
     std::unique_ptr<Observation> observePlayToEnd(std::function<void()> onEnd) override
     {
         return addObserver(m_endObservers, std::move(onEnd));
+    }
+    std::unique_ptr<Observation> observePlayBackToStart(std::function<void()> onStart) override
+    {
+        return addObserver(m_startObservers, std::move(onStart));
     }
     std::unique_ptr<Observation> observeRate(std::function<void(double rate)> onChange) override
     {
@@ -136,6 +152,12 @@ public:
     void playToEnd()
     {
         for (const auto& [id, observer] : copyOf(m_endObservers))
+            observer();
+    }
+    // Reverse play stopped at the start (of the window, where one is set).
+    void playBackToStart()
+    {
+        for (const auto& [id, observer] : copyOf(m_startObservers))
             observer();
     }
     // Lands the held seeks: the last one with `finished`, every earlier one overtaken (false).
@@ -179,6 +201,8 @@ public:
     QList<int> frameSteps;
     QList<double> periodicIntervals;
     QList<QList<double>> boundaryTimes; // the times of every boundary observer added
+    std::optional<std::pair<double, double>> window; // the playback window, start and end
+    QList<std::pair<double, double>> windows;         // every window set
 
 private:
     template <typename Callback> using Observers = std::map<int, Callback>;
@@ -229,6 +253,7 @@ private:
     Observers<std::function<void(ItemStatus)>> m_statusObservers;
     Observers<std::function<void(double)>> m_tickObservers;
     Observers<std::function<void()>> m_endObservers;
+    Observers<std::function<void()>> m_startObservers;
     Observers<std::function<void(double)>> m_boundaryObservers;
     Observers<std::function<void(double)>> m_rateObservers;
     QList<std::function<void(bool)>> m_pendingCompletions;

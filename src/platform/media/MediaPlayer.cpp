@@ -182,6 +182,8 @@ void MediaPlayer::resetItemState()
         setMpvDouble("hr-seek-demuxer-offset", 0.0);
     }
     m_atEnd = false;
+    m_mpvAtEnd = false;
+    clearPlaybackWindow();
     m_frameRate = 0.0;
     ++m_frameTimingSerial;
     m_frameTimingPending = false;
@@ -274,7 +276,7 @@ void MediaPlayer::setRate(double rate)
 {
     if (!std::isfinite(rate))
         return;
-    if (rate > 0.0 && m_atEnd)
+    if (rate > 0.0 && (m_atEnd || atWindowEnd() || (m_mpvAtEnd && !m_seekInFlight)))
         return; // nothing left to play forwards: the rate stays 0
     if (rate != 0.0)
         bringMpvToTheScrub();
@@ -324,6 +326,8 @@ void MediaPlayer::playedToEnd()
 {
     const double from = m_timeSeconds;
     m_timeSeconds = std::isfinite(m_durationSeconds) ? m_durationSeconds : m_mpvTimeSeconds;
+    if (m_hasWindow)
+        m_timeSeconds = std::min(m_timeSeconds, m_windowEndSeconds);
     m_atEnd = true;
     m_observers.timeAdvanced(from, m_timeSeconds);
     updateRate(0.0);

@@ -32,6 +32,11 @@
 // backward mode is slow on long H.264 groups); the time moves at the asked rate, and frames are
 // skipped when decoding falls behind. Reverse play stops at 0 with the rate back at 0.
 //
+// A playback window (a clip's in and out points) keeps the picture within a part of the item by
+// the player's own means, whatever the rate and however late the main thread runs: mpv itself
+// never shows a frame that starts at or after the window's end (its "end" option), reverse play's
+// steps never go below its start, and seeks, steps and scrubs land within it.
+//
 // Scrubbing (a drag along a timeline) shows frames decoded by the player's own FrameScrubber in
 // place of mpv's picture, decoding on from the frame shown before instead of a seek to a key
 // frame each time; mpv moves only with the seek that ends the drag, and the still gives way
@@ -117,6 +122,20 @@ public:
     void scrub(double timeSeconds);
     bool isScrubbing() const { return m_scrubbing; }
 
+    // Keeps the picture from startSeconds up to, not including, the frame that starts at or after
+    // endSeconds. Forward play stops on the window's last frame, with the time at endSeconds and
+    // the rate back at 0, and didPlayToEnd (boundaries at the end fire as playback reaches it);
+    // reverse play stops on the frame at startSeconds, the time there, and didPlayBackToStart.
+    // A seek, step or scrub to a time outside the window lands on its nearest edge (exact,
+    // whatever its tolerance), and a time within it shows a frame of the window: one just before
+    // the end shows the last frame, not the one at the end. A picture outside a new window moves
+    // into it. An empty window (the end at or before the start) clears it; so does a new item.
+    void setPlaybackWindow(double startSeconds, double endSeconds);
+    void clearPlaybackWindow();
+    bool hasPlaybackWindow() const { return m_hasWindow; }
+    double playbackWindowStartSeconds() const { return m_windowStartSeconds; }
+    double playbackWindowEndSeconds() const { return m_windowEndSeconds; } // +inf without one
+
     // Periodic observers fire at their interval while the rate is not 0, and once whenever
     // playback starts or stops and after each seek. Boundary observers fire once each time
     // playback (forwards or backwards, not a seek) crosses or reaches one of their times.
@@ -140,7 +159,8 @@ signals:
     void readyToPlay();
     void rateChanged(double rate);
     void durationChanged(double durationSeconds);
-    void didPlayToEnd();
+    void didPlayToEnd();            // the end of the item or of the playback window
+    void didPlayBackToStart();      // reverse play stopped at 0 or at the window's start
 
 private:
     struct SeekRequest {
@@ -217,6 +237,12 @@ private:
     void bringMpvToTheScrub();
     QSize scrubPictureSize() const;
 
+    // MediaPlayerWindow.cpp: the playback window.
+    double clampedToWindow(double seconds) const;
+    double lastTimeOfWindowFrames() const; // the latest time whose frame lies in the window
+    bool atWindowEnd() const;
+    void applyWindowEnd();
+
     // MediaPlayerReverse.cpp: reverse play by stepped seeks.
     void startReverse();
     void stopReverse();
@@ -256,6 +282,11 @@ private:
     int m_displayHeight = 0;
     bool m_seekable = false;
     bool m_atEnd = false;
+    bool m_mpvAtEnd = false; // mpv's eof-reached, also where a seek ran past the window's end
+
+    bool m_hasWindow = false;
+    double m_windowStartSeconds = 0.0;
+    double m_windowEndSeconds = std::numeric_limits<double>::infinity();
 
     double m_rate = 0.0;
     bool m_muted = false;

@@ -224,6 +224,7 @@ void MediaPlayer::handleDuration(double seconds)
 
 void MediaPlayer::handleEndReached(bool reached)
 {
+    m_mpvAtEnd = reached;
     if (!reached) {
         m_atEnd = false;
         return;

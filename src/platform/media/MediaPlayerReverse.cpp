@@ -36,15 +36,20 @@ void MediaPlayer::handleReverseTick()
         return; // the last step (or a seek of the caller) is still decoding
     const double elapsedSeconds = m_reverseClock.elapsed() / 1000.0;
     const double target = m_reverseAnchorSeconds + m_rate * elapsedSeconds;
+    // The start of the item, or of the playback window: no step goes below it.
+    const double start = m_hasWindow ? m_windowStartSeconds : 0.0;
     SeekRequest step;
     step.playbackStep = true;
-    step.targetSeconds = std::max(target, 0.0);
-    if (target <= 0.0) {
+    step.targetSeconds = std::max(target, start);
+    if (target <= start) {
         // The last step: the rate falls to 0 once the start is shown.
         stopReverse();
-        step.completion = [this](bool) {
-            if (m_rate < 0.0 && !m_reverseTimer.isActive())
-                updateRate(0.0);
+        step.completion = [this](bool landed) {
+            if (m_rate >= 0.0 || m_reverseTimer.isActive())
+                return;
+            updateRate(0.0);
+            if (landed)
+                emit didPlayBackToStart();
         };
     }
     submitSeek(std::move(step));

@@ -40,7 +40,10 @@ void MediaPlayer::scrub(double timeSeconds)
     double target = std::max(timeSeconds, 0.0);
     if (std::isfinite(m_durationSeconds))
         target = std::min(target, m_durationSeconds);
+    // The scrubber shows the frame at the time: none past the window's last frame.
+    target = std::min(clampedToWindow(target), lastTimeOfWindowFrames());
     m_atEnd = false;
+    m_mpvAtEnd = false;
     m_scrubbing = true;
     ++m_scrubSerial;
     showScrubTarget(target);

@@ -22,7 +22,10 @@ void MediaPlayer::seek(double timeSeconds, double toleranceBeforeSeconds,
     request.targetSeconds = std::max(timeSeconds, 0.0);
     if (std::isfinite(m_durationSeconds))
         request.targetSeconds = std::min(request.targetSeconds, m_durationSeconds);
-    request.exact = !(std::isinf(toleranceBeforeSeconds) && std::isinf(toleranceAfterSeconds));
+    request.targetSeconds = clampedToWindow(request.targetSeconds);
+    // A key frame may lie outside the window.
+    request.exact = m_hasWindow ||
+                    !(std::isinf(toleranceBeforeSeconds) && std::isinf(toleranceAfterSeconds));
     request.completion = std::move(completion);
     // The frame a drag ends on shows at once, decoded as the drag's frames were.
     if (m_scrubbing && request.exact)
@@ -39,6 +42,7 @@ void MediaPlayer::stepByFrames(int count)
     double target = std::max(seekBaseSeconds() + count * frameSeconds, 0.0);
     if (std::isfinite(m_durationSeconds))
         target = std::min(target, m_durationSeconds);
+    target = clampedToWindow(target);
     SeekRequest request;
     request.targetSeconds = target;
     if (m_scrubbing)
@@ -61,6 +65,7 @@ double MediaPlayer::seekBaseSeconds() const
 void MediaPlayer::submitSeek(SeekRequest request)
 {
     m_atEnd = false;
+    m_mpvAtEnd = false;
     request.scrubSerial = m_scrubSerial;
     if (m_seekWaiting)
         postCompletion(std::move(m_seekWaiting->completion), false);
@@ -91,14 +96,24 @@ double MediaPlayer::mpvExactSeekTarget(double seconds) const
     // measured is the closest spacing known: by the average alone, a variable-rate file whose
     // frames come closer than that would show the frame before the wanted one.
     const double rate = std::max(m_frameRate, m_closestFrameRate);
-    const double lead = rate > 0.0 ? 0.75 / rate : 0.0;
-    const double limit = seconds + frameTimeToleranceSeconds + frameTimeSlackSeconds;
+    double lead = rate > 0.0 ? 0.75 / rate : 0.0;
+    double limit = seconds + frameTimeToleranceSeconds + frameTimeSlackSeconds;
+    if (m_hasWindow && limit >= m_windowEndSeconds - frameTimeSlackSeconds) {
+        // The window's last frame starts up to a frame before its end. Aimed a whole frame early,
+        // mpv lands on it rather than on the first frame past the end, which it would drop, and
+        // stays out of the end of the window.
+        limit = m_windowEndSeconds - 2 * frameTimeSlackSeconds;
+        lead = rate > 0.0 ? 1.0 / rate : 0.0;
+    }
     // A negative time would count from the end of the item.
     return std::max(limit - lead + mpvExactSeekToleranceSeconds, 0.0);
 }
 
 void MediaPlayer::sendSeek(SeekRequest request)
 {
+    // A window set while the seek waited for the item.
+    request.targetSeconds = clampedToWindow(request.targetSeconds);
+    request.exact = request.exact || m_hasWindow;
     const double target =
         request.exact ? mpvExactSeekTarget(request.targetSeconds) : request.targetSeconds;
     const QString flags =

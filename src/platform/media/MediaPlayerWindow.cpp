@@ -1,0 +1,83 @@
+// The playback window of MediaPlayer: the part of the item that playback, seeks, steps and scrubs
+// keep to. Forward play ends at the window's end in mpv itself (its "end" option drops every frame
+// that starts at or after it, as at the end of a file), so no frame past it reaches the screen
+// however late the main thread hears of it; reverse play and seeks are clamped here.
+
+#include "platform/media/MediaPlayer.h"
+
+#include "platform/media/FrameTiming.h"
+
+#include <mpv/client.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+void MediaPlayer::setPlaybackWindow(double startSeconds, double endSeconds)
+{
+    if (!std::isfinite(startSeconds) || std::isnan(endSeconds) || endSeconds <= startSeconds) {
+        clearPlaybackWindow();
+        return;
+    }
+    const double start = std::max(startSeconds, 0.0);
+    if (m_hasWindow && start == m_windowStartSeconds && endSeconds == m_windowEndSeconds)
+        return;
+    m_hasWindow = true;
+    m_windowStartSeconds = start;
+    m_windowEndSeconds = endSeconds;
+    applyWindowEnd();
+    if (m_status != MediaPlayerStatus::readyToPlay)
+        return; // a seek before it is ready is clamped when it is sent
+    // The picture (or the seek on its way to one) moves into the window.
+    const double base = m_seekWaiting     ? m_seekWaiting->targetSeconds
+                        : m_seekInFlight ? m_seekInFlight->targetSeconds
+                                         : m_timeSeconds;
+    if (clampedToWindow(base) != base || base > lastTimeOfWindowFrames())
+        seek(base, 0, 0);
+}
+
+void MediaPlayer::clearPlaybackWindow()
+{
+    if (!m_hasWindow)
+        return;
+    m_hasWindow = false;
+    m_windowStartSeconds = 0.0;
+    m_windowEndSeconds = std::numeric_limits<double>::infinity();
+    applyWindowEnd();
+}
+
+void MediaPlayer::applyWindowEnd()
+{
+    if (!m_mpv)
+        return;
+    // mpv drops frames whose time is at or after "end"; the slack keeps a frame that starts at the
+    // end (its time read back from the file's time base) out as well.
+    const QByteArray end =
+        m_hasWindow && std::isfinite(m_windowEndSeconds)
+            ? QByteArray::number(m_windowEndSeconds - frameTimeSlackSeconds, 'f', 6)
+            : QByteArrayLiteral("none");
+    const char* text = end.constData();
+    mpv_set_property_async(m_mpv.get(), 0, "end", MPV_FORMAT_STRING, &text);
+}
+
+double MediaPlayer::clampedToWindow(double seconds) const
+{
+    if (!m_hasWindow)
+        return seconds;
+    return std::clamp(seconds, m_windowStartSeconds, m_windowEndSeconds);
+}
+
+double MediaPlayer::lastTimeOfWindowFrames() const
+{
+    // The frame at a time starts at most a millisecond after it (FrameTiming.h): a time within
+    // that of the end would show the frame at the end.
+    if (!m_hasWindow)
+        return std::numeric_limits<double>::infinity();
+    return std::max(m_windowEndSeconds - frameTimeToleranceSeconds - 2 * frameTimeSlackSeconds,
+                    m_windowStartSeconds);
+}
+
+bool MediaPlayer::atWindowEnd() const
+{
+    return m_hasWindow && m_timeSeconds >= m_windowEndSeconds - frameTimeSlackSeconds;
+}

@@ -1,0 +1,213 @@
+#include "platform/media/MediaPlayer.h"
+
+#include "support/QtPrinting.h"
+#include "support/RealDisplay.h"
+#include "support/ShownFrames.h"
+#include "support/TestVideos.h"
+#include "support/WaitUntil.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+// A playback window keeps the picture within a clip of a 50 fps counter video, frames 50 to 99:
+// played forwards or backwards at any rate it stops on the clip's last or first frame, and seeks,
+// steps and scrubs land within it.
+
+namespace {
+
+constexpr double fps = 50.0;
+constexpr double windowStart = 1.0;
+constexpr double windowEnd = 2.0;
+constexpr int firstFrame = 50;
+constexpr int lastFrame = 99;
+
+class PlaybackWindow {
+public:
+    explicit PlaybackWindow(bool draws) : player(MpvCoreSettings{draws, false}) {}
+
+    bool open()
+    {
+        const QString path = TestVideos::path({320, 240, fps, 4.0});
+        if (path.isEmpty())
+            return false;
+        player.loadFile(path);
+        if (!waitUntilSeen([&] { return player.status() == MediaPlayerStatus::readyToPlay; },
+                           10000))
+            return false;
+        player.setPlaybackWindow(windowStart, windowEnd);
+        return true;
+    }
+    bool seekAndWait(double seconds)
+    {
+        bool done = false;
+        player.seek(seconds, 0, 0, [&](bool) { done = true; });
+        return waitUntilSeen([&] { return done; }, 10000);
+    }
+    int frameShown() const { return TestVideos::frameNumberInImage(player.videoFrameImage()); }
+    // Paused on the frame with the time, for a while.
+    bool restsOn(int frame, double seconds)
+    {
+        return waitUntilSteady(
+            [&] {
+                return player.rate() == 0 && frameShown() == frame &&
+                       std::abs(player.currentTimeSeconds() - seconds) < 1e-9;
+            },
+            10000, 150);
+    }
+    testing::Message trace() const
+    {
+        return testing::Message() << "shown " << frameShown() << ", time "
+                                  << player.currentTimeSeconds() << ", rate " << player.rate();
+    }
+
+    MediaPlayer player;
+};
+
+class MediaPlayerWindow : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(clip.open()); }
+    PlaybackWindow clip{false};
+};
+
+} // namespace
+
+TEST_F(MediaPlayerWindow, SeeksStepsAndScrubsLandWithinTheWindow)
+{
+    const double anyFrame = MediaPlayer::unlimitedTolerance;
+    struct Case {
+        const char* what;
+        double seconds;
+        double tolerance;
+        int frame;
+        double time;
+    };
+    const Case cases[] = {
+        {"before the start", 0.5, 0, firstFrame, windowStart},
+        {"a key frame before the start", 0.3, anyFrame, firstFrame, windowStart},
+        {"within", 1.5, 0, 75, 1.5},
+        {"a millisecond before the end", windowEnd - 0.001, 0, lastFrame, windowEnd - 0.001},
+        {"at the end", windowEnd, 0, lastFrame, windowEnd},
+        {"past the end", 3.0, 0, lastFrame, windowEnd},
+        {"a key frame past the end", 3.5, anyFrame, lastFrame, windowEnd},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool done = false;
+        clip.player.seek(c.seconds, c.tolerance, c.tolerance, [&](bool) { done = true; });
+        ASSERT_TRUE(waitUntilSeen([&] { return done; }, 10000));
+        EXPECT_TRUE(clip.restsOn(c.frame, c.time)) << clip.trace();
+    }
+
+    ASSERT_TRUE(clip.seekAndWait(windowEnd - 0.03));
+    ASSERT_TRUE(clip.restsOn(98, windowEnd - 0.03)) << clip.trace();
+    clip.player.stepByFrames(1);
+    EXPECT_TRUE(waitUntilSteady([&] { return clip.frameShown() == lastFrame; }, 10000, 150))
+        << clip.trace();
+    clip.player.stepByFrames(1); // nothing past the last frame
+    EXPECT_TRUE(waitUntilSteady([&] { return clip.frameShown() == lastFrame; }, 10000, 150))
+        << clip.trace();
+    clip.player.stepByFrames(-1);
+    EXPECT_TRUE(waitUntilSteady([&] { return clip.frameShown() == 98; }, 10000, 150))
+        << clip.trace();
+
+    ASSERT_TRUE(clip.seekAndWait(windowStart + 0.02));
+    clip.player.stepByFrames(-3);
+    EXPECT_TRUE(clip.restsOn(firstFrame, windowStart)) << clip.trace();
+}
+
+TEST_F(MediaPlayerWindow, PlayedToItsEndItStopsOnTheLastFrameAndPlayThereIsRefused)
+{
+    QSignalSpy ends(&clip.player, &MediaPlayer::didPlayToEnd);
+    std::vector<double> crossed;
+    clip.player.addBoundaryTimeObserver({windowEnd}, [&](double now) { crossed.push_back(now); });
+    ASSERT_TRUE(clip.seekAndWait(windowEnd - 0.2));
+    clip.player.setRate(2.0);
+    ASSERT_TRUE(waitUntilSeen([&] { return ends.count() == 1; }, 10000)) << clip.trace();
+    EXPECT_TRUE(clip.restsOn(lastFrame, windowEnd)) << clip.trace();
+    ASSERT_EQ(crossed.size(), 1u);
+    EXPECT_EQ(crossed[0], windowEnd);
+
+    clip.player.play();
+    EXPECT_EQ(clip.player.rate(), 0) << "nothing left to play in the window";
+    EXPECT_TRUE(clip.restsOn(lastFrame, windowEnd)) << clip.trace();
+
+    // Sought to the end, the same.
+    ASSERT_TRUE(clip.seekAndWait(windowStart));
+    ASSERT_TRUE(clip.seekAndWait(windowEnd));
+    clip.player.play();
+    EXPECT_TRUE(clip.restsOn(lastFrame, windowEnd)) << clip.trace();
+}
+
+TEST_F(MediaPlayerWindow, ReversePlayStopsOnTheFirstFrameAndSaysSo)
+{
+    QSignalSpy starts(&clip.player, &MediaPlayer::didPlayBackToStart);
+    ASSERT_TRUE(clip.seekAndWait(windowStart + 0.2));
+    clip.player.setRate(-2.0);
+    ASSERT_TRUE(waitUntilSeen([&] { return starts.count() == 1; }, 10000)) << clip.trace();
+    EXPECT_TRUE(clip.restsOn(firstFrame, windowStart)) << clip.trace();
+}
+
+TEST_F(MediaPlayerWindow, APictureOutsideANewWindowMovesIntoItAndAnEmptyWindowClearsIt)
+{
+    ASSERT_TRUE(clip.seekAndWait(1.5));
+    clip.player.setPlaybackWindow(2.5, 3.0);
+    EXPECT_TRUE(clip.restsOn(125, 2.5)) << clip.trace();
+    clip.player.setPlaybackWindow(1.0, 1.2);
+    EXPECT_TRUE(clip.restsOn(59, 1.2)) << clip.trace();
+
+    clip.player.setPlaybackWindow(1.0, 1.0);
+    EXPECT_FALSE(clip.player.hasPlaybackWindow());
+    ASSERT_TRUE(clip.seekAndWait(3.0));
+    EXPECT_TRUE(clip.restsOn(150, 3.0)) << clip.trace();
+    clip.player.play();
+    EXPECT_TRUE(waitUntilSeen([&] { return clip.frameShown() > 160; }, 10000)) << clip.trace();
+    clip.player.pause();
+}
+
+namespace {
+
+// The pictures themselves, over a drawing player: none outside the window is ever handed to a
+// surface, at any rate in either direction, also while the main thread is busy.
+class MediaPlayerWindowDisplay : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QM_REQUIRE_REAL_DISPLAY();
+        ASSERT_TRUE(clip.open());
+        ASSERT_NE(clip.player.renderHost(), nullptr);
+    }
+    PlaybackWindow clip{true};
+};
+
+} // namespace
+
+TEST_F(MediaPlayerWindowDisplay, NoFrameOutsideTheWindowIsShownAtAnyRate)
+{
+    for (const double rate : {1.0, 2.0, 4.0, -1.0, -2.0, -4.0}) {
+        for (const int busyMs : {0, 250}) {
+            SCOPED_TRACE(testing::Message() << "rate " << rate << ", busy " << busyMs << " ms");
+            const bool forwards = rate > 0;
+            ASSERT_TRUE(clip.seekAndWait(forwards ? windowEnd - 0.3 : windowStart + 0.3));
+            QSignalSpy ends(&clip.player, forwards ? &MediaPlayer::didPlayToEnd
+                                                   : &MediaPlayer::didPlayBackToStart);
+            ShownFrames shown(&clip.player);
+            clip.player.setRate(rate);
+            // The main thread hears of the edge late, or not before the player stopped.
+            QTest::qWait(20);
+            QThread::msleep(busyMs);
+            ASSERT_TRUE(waitUntilSeen([&] { return ends.count() == 1; }, 10000)) << clip.trace();
+            const int edge = forwards ? lastFrame : firstFrame;
+            EXPECT_TRUE(clip.restsOn(edge, forwards ? windowEnd : windowStart)) << clip.trace();
+            QTest::qWait(100);
+            EXPECT_FALSE(shown.frames().isEmpty());
+            EXPECT_TRUE(shown.outside(firstFrame, lastFrame).isEmpty()) << shown.text();
+            EXPECT_EQ(shown.frames().last(), edge);
+        }
+    }
+}
