@@ -9,3 +9,10 @@ inline constexpr double frameTimeToleranceSeconds = 0.001;
 
 // Frame times are compared with this much slack for the rounding of seconds held as doubles.
 inline constexpr double frameTimeSlackSeconds = 1e-6;
+
+// A time whose frame is the last one that starts before t: the last frame of a range that ends
+// at t (the frame at t itself belongs to what follows).
+inline constexpr double frameBeforeTimeSeconds(double t)
+{
+    return t - frameTimeToleranceSeconds - 2 * frameTimeSlackSeconds;
+}
