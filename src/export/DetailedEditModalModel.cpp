@@ -352,12 +352,9 @@ void DetailedEditModalModel::addFreezeFrameAtPlayhead()
                                                  currentEditConfig(), m_previewOutputMs);
     const QString path = context().videoUrl.toLocalFile();
     // At the out point the hold shows the clip's last frame, not the first one after it.
-    const double seconds = double(sourceMs) / 1000.0;
-    const auto captured =
-        path.isEmpty() ? std::nullopt
-                       : m_inputs.captureFrame(path, sourceMs >= context().clipOut
-                                                         ? frameBeforeTimeSeconds(seconds)
-                                                         : seconds);
+    const double seconds =
+        heldFrameTimeSeconds(double(sourceMs) / 1000.0, double(context().clipOut) / 1000.0);
+    const auto captured = path.isEmpty() ? std::nullopt : m_inputs.captureFrame(path, seconds);
     if (captured) {
         freeze.capturedImageData = captured->first;
         const QImage image = QImage::fromData(captured->first);

@@ -269,7 +269,8 @@ void DetailedEditModalModel::handleModalTimeTick()
     if (active && reverse && player()->rate() < 0 &&
         *source <= double(context().clipIn) + kReverseStopMarginMs)
         stopReverseAtIn();
-    else if (const double end = playableClipOutMs(); *source >= end - kClipEndMarginMs && !reverse) {
+    else if (const double end = playableClipOutMs();
+             *source >= end - kClipEndMarginMs && !reverse) {
         // A video that ends before the out point stopped the player there, playing: the pass
         // ends as at the out point.
         const bool playing = active || (end < double(context().clipOut) && m_isPlayingPreview);
@@ -527,10 +528,10 @@ void DetailedEditModalModel::beginPreviewFreezeHold(const DetailedFreezeFrame& f
     const qint64 source = detailedEditSourceMs(context().clipIn, context().clipOut,
                                                currentEditConfig(), startMs);
     // At the out point the clip's last frame is held, not the first one after it.
-    const double seconds = double(source) / 1000.0;
     if (player())
-        player()->seek(source >= context().clipOut ? frameBeforeTimeSeconds(seconds) : seconds, 0,
-                       0, {});
+        player()->seek(
+            heldFrameTimeSeconds(double(source) / 1000.0, double(context().clipOut) / 1000.0), 0, 0,
+            {});
     // The clock stays at the hold's start; mapping the held source back would land before it.
     m_previewOutputMs = startMs;
     m_freezeResumeTask.reset();

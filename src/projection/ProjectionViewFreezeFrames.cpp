@@ -165,9 +165,8 @@ void ProjectionViewController::activateDetailedFreezeFrame(const DetailedFreezeF
     pausePlayback();
     // At the out point the clip's last frame is held, as the export holds it, not the first
     // frame after the clip.
-    const double seconds = double(sourceMs) / 1000.0;
     const double heldSeconds =
-        sourceMs >= clipEndMs(item) ? frameBeforeTimeSeconds(seconds) : seconds;
+        heldFrameTimeSeconds(double(sourceMs) / 1000.0, double(clipEndMs(item)) / 1000.0);
     seekExactly(heldSeconds, {});
     setCurrentTime(heldSeconds);
     m_triggeredDetailedFreezeIds.insert(freeze.id);

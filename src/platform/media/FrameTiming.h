@@ -16,3 +16,10 @@ inline constexpr double frameBeforeTimeSeconds(double t)
 {
     return t - frameTimeToleranceSeconds - 2 * frameTimeSlackSeconds;
 }
+
+// The time to show for a frame held at a time of a range that ends at endSeconds: at the end or
+// past it, the last frame played rather than the first one after the range.
+inline constexpr double heldFrameTimeSeconds(double seconds, double endSeconds)
+{
+    return seconds >= endSeconds ? frameBeforeTimeSeconds(seconds) : seconds;
+}

@@ -101,9 +101,8 @@ void DazudadurePreviewController::beginDetailedFreeze(const DetailedFreezeFrame&
         edit ? detailedEditSourceMs(range.inMs, range.outMs, *edit, double(freeze.outputTimeMs))
              : range.inMs;
     // At the out point the clip's last frame is held, as the export holds it.
-    const double sourceSeconds = double(source) / 1000.0;
     const double holdSeconds =
-        source >= range.outMs ? frameBeforeTimeSeconds(sourceSeconds) : sourceSeconds;
+        heldFrameTimeSeconds(double(source) / 1000.0, double(range.outMs) / 1000.0);
     const double savedRate = m_player ? m_player->rate() : 0.0;
     if (m_player)
         m_player->pause();
