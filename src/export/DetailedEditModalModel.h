@@ -265,6 +265,7 @@ private:
     void seedDefaultSlowRange();
     void handleModalTimeTick();
     bool beginCrossedHold(double previousMs);
+    bool beginHoldAtClipEnd(double clipEndMs);
     void applyEffectivePreviewRate();
     void startSimulatedReverse(int index);
     void simulatedReverseStep(double stepSeconds);

@@ -4,6 +4,7 @@
 #include "export/DetailedEditModalModel.h"
 
 #include "export/DetailedEditTimeMapping.h"
+#include "platform/media/FrameTiming.h"
 
 #include <QScopedValueRollback>
 
@@ -268,11 +269,37 @@ void DetailedEditModalModel::handleModalTimeTick()
     if (active && reverse && player()->rate() < 0 &&
         *source <= double(context().clipIn) + kReverseStopMarginMs)
         stopReverseAtIn();
-    else if (const double end = playableClipOutMs(); *source >= end - kClipEndMarginMs && !reverse)
+    else if (const double end = playableClipOutMs();
+             *source >= end - kClipEndMarginMs && !reverse) {
         // A video that ends before the out point stopped the player there, playing: the pass
         // ends as at the out point.
-        handlePreviewClipEnd(active || (end < double(context().clipOut) && m_isPlayingPreview));
+        const bool playing = active || (end < double(context().clipOut) && m_isPlayingPreview);
+        if (!(playing && beginHoldAtClipEnd(end)))
+            handlePreviewClipEnd(playing);
+    }
     notify();
+}
+
+// The pass ends a little before the out point, where no tick has reached the holds on the
+// clip's last frame or after it yet: the export holds them, so each is held before the end.
+bool DetailedEditModalModel::beginHoldAtClipEnd(double clipEndMs)
+{
+    const DetailedEditConfig config = currentEditConfig();
+    if (config.freezeFrames.isEmpty() || m_phase != DetailedEditClipPhase::main)
+        return false;
+    const double from = mainPassOutputMs(roundedMs(clipEndMs - kClipEndMarginMs));
+    double acc = 0;
+    for (const OutputSegment& piece :
+         planDetailedEditSegments(context().clipIn, context().clipOut, config)) {
+        if (piece.kind == OutputSegment::Kind::freezeHold &&
+            !m_triggeredFreezeIds.contains(piece.freeze.id) && from <= acc + 0.001) {
+            beginPreviewFreezeHold(piece.freeze, acc);
+            return true;
+        }
+        const double d = piece.outputDurationMs();
+        acc += std::isfinite(d) ? d : 0;
+    }
+    return false;
 }
 
 bool DetailedEditModalModel::beginCrossedHold(double previousMs)
@@ -500,8 +527,11 @@ void DetailedEditModalModel::beginPreviewFreezeHold(const DetailedFreezeFrame& f
     cancelReverseTimer();
     const qint64 source = detailedEditSourceMs(context().clipIn, context().clipOut,
                                                currentEditConfig(), startMs);
+    // At the out point the clip's last frame is held, not the first one after it.
     if (player())
-        player()->seek(double(source) / 1000.0, 0, 0, {});
+        player()->seek(
+            heldFrameTimeSeconds(double(source) / 1000.0, double(context().clipOut) / 1000.0), 0, 0,
+            {});
     // The clock stays at the hold's start; mapping the held source back would land before it.
     m_previewOutputMs = startMs;
     m_freezeResumeTask.reset();

@@ -1,6 +1,7 @@
 #include "production/preview/DazudadurePreviewController.h"
 
 #include "export/DetailedEditTimeMapping.h"
+#include "platform/media/FrameTiming.h"
 
 #include <cmath>
 
@@ -99,7 +100,9 @@ void DazudadurePreviewController::beginDetailedFreeze(const DetailedFreezeFrame&
     const qint64 source =
         edit ? detailedEditSourceMs(range.inMs, range.outMs, *edit, double(freeze.outputTimeMs))
              : range.inMs;
-    const double holdSeconds = double(source) / 1000.0;
+    // At the out point the clip's last frame is held, as the export holds it.
+    const double holdSeconds =
+        heldFrameTimeSeconds(double(source) / 1000.0, double(range.outMs) / 1000.0);
     const double savedRate = m_player ? m_player->rate() : 0.0;
     if (m_player)
         m_player->pause();
