@@ -331,7 +331,8 @@ void ButtonLayoutSelectionModal::presentRenameSheet(const QString& source)
 
 void ButtonLayoutSelectionModal::presentDuplicateSheet(const QString& source)
 {
-    const QString defaultName = source + QStringLiteral(" copia");
+    const QString defaultName =
+        localizedAppFormat(QStringLiteral("app.nombre.copia.fmt"), {source});
     showNameSheet(new LayoutNameEntrySheet(
         QStringLiteral("marking.duplicar.botonera"),
         localizedAppFormat(QStringLiteral("marking.copia.de.nombre.fmt"), {source}),

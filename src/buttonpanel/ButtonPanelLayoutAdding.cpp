@@ -210,8 +210,8 @@ void ButtonPanelLayoutModel::duplicateButton(const QUuid& id)
     copy.id = QUuid::createUuid();
     QString title = source.title.trimmed();
     if (title.isEmpty())
-        title = kFallbackButtonTitle;
-    copy.title = uniqueButtonTitle(copy.id, title, kFallbackButtonTitle);
+        title = fallbackButtonTitle();
+    copy.title = uniqueButtonTitle(copy.id, title, fallbackButtonTitle());
     copy.type = source.type;
     copy.backgroundColor = source.backgroundColor;
     copy.foregroundColor = source.foregroundColor;

@@ -270,7 +270,7 @@ void ButtonPanelLayoutModel::updateButton(const ButtonDefinition& newValue, cons
         edited.markPreSeconds = 0;
     if (!std::isfinite(edited.markPostSeconds))
         edited.markPostSeconds = 0;
-    edited.title = uniqueButtonTitle(id, newValue.title, kFallbackButtonTitle);
+    edited.title = uniqueButtonTitle(id, newValue.title, fallbackButtonTitle());
     if (newValue.shortcut) {
         const QString letters = trimmedSpacesAndTabs(*newValue.shortcut).toUpper();
         if (letters.isEmpty()) {

@@ -1,6 +1,7 @@
 #include "buttonpanel/SystemPlayLibrary.h"
 
 #include "buttonpanel/ButtonPanelPickerSessionMemory.h"
+#include "platform/Localization.h"
 #include "state/PlayLibraryMetadataCatalog.h"
 #include "storage/PersistenceManager.h"
 #include "ui/NameOrdering.h"
@@ -133,7 +134,9 @@ bool addPlayToRivalPlaybook(PersistenceManager& store, const std::optional<QUuid
     std::optional<PlaybookDocument> playbook = playbookById(store, *playbookId);
     if (!playbook || playbook->name == kLibraryPlaybookName)
         return false;
-    if (!playbook->addPlayReference(playId, group, true, playClockNow()))
+    if (!playbook->addPlayReference(playId, group,
+                                    localizedAppString(QStringLiteral("diagram.seccion.1")), true,
+                                    playClockNow()))
         return false;
     store.savePlaybook(*playbook);
     return true;
@@ -144,7 +147,7 @@ QString uniquePlayName(const QString& name, const QString& season, const QString
 {
     QString base = name.trimmed();
     if (base.isEmpty())
-        base = SystemPlayLibrary::defaultSystemName;
+        base = localizedAppString(QStringLiteral("marking.sistema"));
     QList<QString> taken;
     for (const Play& play : playbook.plays) {
         if (play.group != SystemPlayLibrary::playersGroup && play.season == season &&

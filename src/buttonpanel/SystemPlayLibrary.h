@@ -22,7 +22,6 @@ class PlayLibraryMetadataCatalog;
 namespace SystemPlayLibrary {
 
 inline const QString playersGroup = QStringLiteral("Jugadores");
-inline const QString defaultSystemName = QStringLiteral("Sistema");
 
 // The library playbook, made and saved when there is none.
 PlaybookDocument libraryPlaybook(PersistenceManager& store);

@@ -3,6 +3,7 @@
 #include "importers/ImportNumbers.h"
 #include "importers/InstanceXMLImporter.h"
 #include "model/JsonCoding.h"
+#include "platform/Localization.h"
 #include "storage/AnalysisPayload.h"
 
 #include <QDateTime>
@@ -304,9 +305,10 @@ AnalysisSnapshot ChalkvaneImporter::importAnalysis(const ChalkvaneDocument& docu
             const std::optional<qint64> tOut = roundedToInt64(legacy.tOut * 1000.0);
             if (!tIn || !tOut)
                 continue;
-            const QString name = !legacy.label.isEmpty() ? legacy.label
-                                                         : legacy.description.value_or(
-                                                               QStringLiteral("Sin categoría"));
+            const QString name = !legacy.label.isEmpty()
+                                     ? legacy.label
+                                     : legacy.description.value_or(localizedAppString(
+                                           QStringLiteral("production.sin.categoria")));
             Mark mark;
             const std::optional<QUuid> id =
                 legacy.id ? parseUuidString(*legacy.id) : std::nullopt;

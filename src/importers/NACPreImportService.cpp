@@ -461,8 +461,6 @@ ProductionSnapshot convertPresentation(const QList<Row>& lists, const QList<Row>
         clip.tiMs = start;
         clip.tfMs = end;
         clip.catName = stringValue(row, "CatName");
-        if (clip.catName.isEmpty())
-            clip.catName = QStringLiteral("Sin categoría");
         clip.descripcion = stringValue(row, "Descripcion");
         clip.ordenS = intValue(row, "OrdenS", 0);
         clip.nombreVideo = video;
@@ -500,17 +498,25 @@ ProductionSnapshot convertPresentation(const QList<Row>& lists, const QList<Row>
         list.id = stableId(QStringLiteral("list"), numberKey(idl));
         list.name = stringValue(*listRows.value(idl), "NombreLista");
         if (list.name.isEmpty())
-            list.name = QStringLiteral("Lista ") + numberKey(idl);
+            list.name = localizedAppFormat(QStringLiteral("production.lista.n.fmt"), {idl});
         list.createdAt = now;
         const QList<ClipRow> group = groups.value(idl);
         for (qsizetype index = 0; index < group.size(); ++index) {
             const ClipRow& clip = group[index];
             const QUuid markId = stableId(QStringLiteral("mark"), numberKey(clip.idml));
-            QUuid categoryId = categoryIds.value(clip.catName);
+            // Clips without a category share one, whose id stays what every earlier import made
+            // of it, while its name is written in the interface's language.
+            const QString categoryKey =
+                clip.catName.isEmpty() ? QStringLiteral("Sin categoría") : clip.catName;
+            QUuid categoryId = categoryIds.value(categoryKey);
             if (categoryId.isNull()) {
-                categoryId = stableId(QStringLiteral("category"), clip.catName);
-                categoryIds.insert(clip.catName, categoryId);
-                categories.append(Category{categoryId, clip.catName, QStringLiteral("#0A84FF")});
+                categoryId = stableId(QStringLiteral("category"), categoryKey);
+                categoryIds.insert(categoryKey, categoryId);
+                const QString name =
+                    clip.catName.isEmpty()
+                        ? localizedAppString(QStringLiteral("production.sin.categoria"))
+                        : clip.catName;
+                categories.append(Category{categoryId, name, QStringLiteral("#0A84FF")});
             }
             QUuid mediaId = mediaIds.value(clip.nombreVideo);
             if (mediaId.isNull()) {
@@ -526,7 +532,7 @@ ProductionSnapshot convertPresentation(const QList<Row>& lists, const QList<Row>
             mark.categoryId = categoryId;
             mark.note = clip.descripcion;
             mark.author = clip.observador.isEmpty() || clip.observador == u"0"
-                              ? QStringLiteral("Presentación")
+                              ? localizedAppString(QStringLiteral("production.autor.presentacion"))
                               : clip.observador;
             mark.createdAt = now;
             if (const auto found = markIndex.constFind(markId); found != markIndex.constEnd()) {

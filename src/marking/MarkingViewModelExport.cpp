@@ -1,5 +1,6 @@
 #include "marking/MarkingViewModel.h"
 
+#include "platform/LocalizedFormat.h"
 #include "state/AppState.h"
 
 #include <QDateTime>
@@ -55,8 +56,9 @@ std::optional<AnalysisExportPayload> MarkingViewModel::makeAnalysisExportPayload
     if (exportable.size() == 1 && payload.list.items.size() == 1) {
         payload.list.name = metadataForAction(exportable.first()).category.value_or(QString());
     } else {
-        payload.list.name = QStringLiteral("Exportación análisis (") +
-                            QString::number(payload.list.items.size()) + QStringLiteral(" clips)");
+        payload.list.name =
+            localizedAppFormat(QStringLiteral("marking.exportacion.analisis.n.clips.fmt"),
+                               {payload.list.items.size()});
     }
     payload.list.createdAt = Date::fromDateTime(QDateTime::currentDateTimeUtc());
     return payload;

@@ -97,13 +97,17 @@ struct PlaybookDocument {
     const Play* play(const QUuid& playId) const;
     // Replaces the first play with the same id and stamps updatedAt; false when none matches.
     bool replacePlay(const Play& play, Date now = playClockNow());
-    bool addPlayReference(const QUuid& playId, const QString& chapterName, bool skipIfReferenced,
+    // A section the outline makes for the reference is named `newSectionName`.
+    bool addPlayReference(const QUuid& playId, const QString& chapterName,
+                          const QString& newSectionName, bool skipIfReferenced,
                           Date now = playClockNow());
     struct InsertionTarget {
         QUuid chapterId;
         QUuid sectionId;
     };
-    InsertionTarget defaultInsertionTarget(const QString& chapterName, Date now = playClockNow());
+    InsertionTarget defaultInsertionTarget(const QString& chapterName,
+                                           const QString& newSectionName,
+                                           Date now = playClockNow());
 
     bool operator==(const PlaybookDocument&) const = default;
 };

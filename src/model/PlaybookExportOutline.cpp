@@ -100,14 +100,13 @@ qint64 PlaybookExportOutline::totalReferenceCount() const
     return count;
 }
 
-void PlaybookExportOutline::moveChapterReferencesIntoSections()
+void PlaybookExportOutline::moveChapterReferencesIntoSections(const QString& newSectionName)
 {
     for (auto& chapter : chapters) {
         if (chapter.references.isEmpty())
             continue;
         if (chapter.sections.isEmpty()) {
-            chapter.sections.append(
-                {QUuid::createUuid(), kPlaybookNewSectionName, chapter.references});
+            chapter.sections.append({QUuid::createUuid(), newSectionName, chapter.references});
         } else {
             auto& first = chapter.sections.first().references;
             first = chapter.references + first;

@@ -13,8 +13,8 @@
 // interface) with direct references and sections of references. All keys are required when
 // read, except a chapter's subtitle.
 
-// Names the outline gives to what it creates; stored data, never translated.
-inline const QString kPlaybookNewSectionName = QStringLiteral("Sección 1");
+// The name of a chapter asked for blank, the same word in both languages. A new section's name
+// is the caller's, in the interface's language: the model looks up no text.
 inline const QString kPlaybookFallbackChapterName = QStringLiteral("General");
 
 struct PlaybookExportPlayReference {
@@ -62,8 +62,9 @@ struct PlaybookExportOutline {
     bool sectionsReferencePlay(const QUuid& playId) const;
     qint64 totalReferenceCount() const;
     // Moves direct chapter references to the front of the chapter's first section, creating a
-    // "Sección 1" where a chapter has none. Applying it twice changes nothing more.
-    void moveChapterReferencesIntoSections();
+    // section named `newSectionName` where a chapter has none. Applying it twice changes nothing
+    // more.
+    void moveChapterReferencesIntoSections(const QString& newSectionName);
 
     bool operator==(const PlaybookExportOutline&) const = default;
 };

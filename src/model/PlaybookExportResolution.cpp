@@ -65,14 +65,15 @@ QList<PlaybookExportItem> fallbackItems(const ExportLookup& lookup)
 QList<PlaybookExportItem> resolvePlaybookExportItems(const PlaybookDocument& document,
                                                      const std::optional<PlaybookDocument>& library,
                                                      const PlayDiagramExportScope& scope,
-                                                     const PlaybookPlaySearch& searchStore)
+                                                     const PlaybookPlaySearch& searchStore,
+                                                     const QString& newSectionName)
 {
     const ExportLookup lookup{document, library, searchStore};
     PlaybookExportOutline outline = document.exportOutline;
     QList<PlaybookExportItem> items;
     switch (scope.kind) {
     case PlayDiagramExportScope::Kind::chapter:
-        outline.moveChapterReferencesIntoSections();
+        outline.moveChapterReferencesIntoSections(newSectionName);
         for (const auto& chapter : outline.chapters) {
             if (chapter.id == scope.id) {
                 appendChapterItems(items, chapter, lookup);
@@ -91,7 +92,7 @@ QList<PlaybookExportItem> resolvePlaybookExportItems(const PlaybookDocument& doc
     case PlayDiagramExportScope::Kind::entirePlaybook:
         if (outline.chapters.isEmpty() || outline.totalReferenceCount() < 1)
             return fallbackItems(lookup);
-        outline.moveChapterReferencesIntoSections();
+        outline.moveChapterReferencesIntoSections(newSectionName);
         for (const auto& chapter : outline.chapters)
             appendChapterItems(items, chapter, lookup);
         break;
@@ -105,7 +106,8 @@ QList<Play> playsOfExportItems(const PlaybookDocument& document,
                                const PlaybookPlaySearch& searchStore)
 {
     QList<Play> plays;
-    for (const auto& item : resolvePlaybookExportItems(document, library, scope, searchStore))
+    // Only the plays are kept: no section's name is read.
+    for (const auto& item : resolvePlaybookExportItems(document, library, scope, searchStore, {}))
         plays.append(item.play);
     return plays;
 }

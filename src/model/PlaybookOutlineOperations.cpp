@@ -5,14 +5,14 @@
 
 namespace {
 
-PlaybookExportSection newSection()
+PlaybookExportSection newSection(const QString& name)
 {
-    return {QUuid::createUuid(), kPlaybookNewSectionName, {}};
+    return {QUuid::createUuid(), name, {}};
 }
 
-PlaybookExportChapter newChapter(const QString& name)
+PlaybookExportChapter newChapter(const QString& name, const QString& sectionName)
 {
-    return {QUuid::createUuid(), name, std::nullopt, {}, {newSection()}};
+    return {QUuid::createUuid(), name, std::nullopt, {}, {newSection(sectionName)}};
 }
 
 } // namespace
@@ -39,10 +39,11 @@ bool PlaybookDocument::replacePlay(const Play& replacement, Date now)
 }
 
 bool PlaybookDocument::addPlayReference(const QUuid& playId, const QString& chapterName,
-                                        bool skipIfReferenced, Date now)
+                                        const QString& newSectionName, bool skipIfReferenced,
+                                        Date now)
 {
     PlaybookExportOutline outline = exportOutline;
-    outline.moveChapterReferencesIntoSections();
+    outline.moveChapterReferencesIntoSections(newSectionName);
     if (skipIfReferenced && outline.sectionsReferencePlay(playId)) {
         exportOutline = outline;
         return false;
@@ -55,11 +56,11 @@ bool PlaybookDocument::addPlayReference(const QUuid& playId, const QString& chap
                                     return candidate.name.compare(name, Qt::CaseInsensitive) == 0;
                                 });
     if (chapter == outline.chapters.end()) {
-        outline.chapters.append(newChapter(name));
+        outline.chapters.append(newChapter(name, newSectionName));
         chapter = outline.chapters.end() - 1;
     }
     if (chapter->sections.isEmpty())
-        chapter->sections.append(newSection());
+        chapter->sections.append(newSection(newSectionName));
     chapter->sections.first().references.append({QUuid::createUuid(), playId});
     exportOutline = outline;
     updatedAt = now;
@@ -67,12 +68,13 @@ bool PlaybookDocument::addPlayReference(const QUuid& playId, const QString& chap
 }
 
 PlaybookDocument::InsertionTarget
-PlaybookDocument::defaultInsertionTarget(const QString& chapterName, Date now)
+PlaybookDocument::defaultInsertionTarget(const QString& chapterName, const QString& newSectionName,
+                                         Date now)
 {
     PlaybookExportOutline outline = exportOutline;
-    outline.moveChapterReferencesIntoSections();
+    outline.moveChapterReferencesIntoSections(newSectionName);
     if (outline.chapters.isEmpty()) {
-        outline.chapters.append(newChapter(chapterName));
+        outline.chapters.append(newChapter(chapterName, newSectionName));
         exportOutline = outline;
         updatedAt = now;
         const auto& chapter = exportOutline.chapters.first();
@@ -81,7 +83,7 @@ PlaybookDocument::defaultInsertionTarget(const QString& chapterName, Date now)
     auto& first = outline.chapters.first();
     const bool created = first.sections.isEmpty();
     if (created)
-        first.sections.append(newSection());
+        first.sections.append(newSection(newSectionName));
     const InsertionTarget target{first.id, first.sections.first().id};
     exportOutline = outline;
     if (created)
@@ -89,14 +91,13 @@ PlaybookDocument::defaultInsertionTarget(const QString& chapterName, Date now)
     return target;
 }
 
-PlaybookLibraryAddResult addLibraryPlays(PlaybookDocument& document, const QList<QUuid>& playIds,
-                                         const QUuid& chapterId, const QUuid& sectionId,
-                                         const PlaybookDocument& library,
-                                         bool skipPlaysWithoutSteps,
-                                         const PlaybookPlaySearch& searchStore, Date now)
+PlaybookLibraryAddResult
+addLibraryPlays(PlaybookDocument& document, const QList<QUuid>& playIds, const QUuid& chapterId,
+                const QUuid& sectionId, const PlaybookDocument& library, bool skipPlaysWithoutSteps,
+                const PlaybookPlaySearch& searchStore, const QString& newSectionName, Date now)
 {
     PlaybookExportOutline outline = document.exportOutline;
-    outline.moveChapterReferencesIntoSections();
+    outline.moveChapterReferencesIntoSections(newSectionName);
     PlaybookExportSection* section = nullptr;
     for (auto& chapter : outline.chapters) {
         if (chapter.id != chapterId)

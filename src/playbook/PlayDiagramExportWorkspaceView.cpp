@@ -557,7 +557,8 @@ void PlayDiagramExportWorkspaceView::startPreviewRun()
     const PlaybookDocument document = m_inputs.document.value();
     const auto library = m_inputs.libraryDocument ? m_inputs.libraryDocument() : std::nullopt;
     QList<PlaybookExportItem> items =
-        resolvePlaybookExportItems(document, library, m_scope, m_searchStore);
+        resolvePlaybookExportItems(document, library, m_scope, m_searchStore,
+                                   localizedAppString(QStringLiteral("diagram.seccion.1")));
     const int generation = m_generation->load();
     const int index = m_currentPageIndex;
     const double scale = pagePixelsPerPoint();

@@ -1,5 +1,6 @@
 #include "playbook/PlayDiagramPDFPageSequence.h"
 
+#include "platform/Localization.h"
 #include "playbook/PlayDiagramPDFCoverPage.h"
 #include "playbook/PlayDiagramPDFPageChrome.h"
 #include "playbook/PlayDiagramPDFStepPages.h"
@@ -27,10 +28,12 @@ QImage PlayDiagramPDFPage::render(double pixelsPerPoint) const
 PlayDiagramPDFPageSequence::PlayDiagramPDFPageSequence(const PlayDiagramPDFDocumentInputs& inputs,
                                                        std::optional<QImage> teamLogo,
                                                        const QDate& date)
-    : PlayDiagramPDFPageSequence(inputs.document, inputs.settings,
-                                 resolvePlaybookExportItems(inputs.document, inputs.libraryDocument,
-                                                            inputs.scope, inputs.searchStore),
-                                 std::move(teamLogo), date)
+    : PlayDiagramPDFPageSequence(
+          inputs.document, inputs.settings,
+          resolvePlaybookExportItems(inputs.document, inputs.libraryDocument, inputs.scope,
+                                     inputs.searchStore,
+                                     localizedAppString(QStringLiteral("diagram.seccion.1"))),
+          std::move(teamLogo), date)
 {
 }
 

@@ -291,7 +291,8 @@ void PlaybookOutlineEditor::normalizeOutline()
 {
     const PlaybookExportOutline current = document().exportOutline;
     PlaybookExportOutline normalized = current;
-    normalized.moveChapterReferencesIntoSections();
+    normalized.moveChapterReferencesIntoSections(
+        localizedAppString(QStringLiteral("diagram.seccion.1")));
     if (normalized != current)
         writeOutline(normalized);
 }
@@ -299,8 +300,9 @@ void PlaybookOutlineEditor::normalizeOutline()
 void PlaybookOutlineEditor::addBlock(const std::optional<QString>& name)
 {
     const qsizetype count = document().exportOutline.chapters.size();
-    QString blockName = count == 0 ? defaultFirstBlockName()
-                                   : QStringLiteral("Bloque ") + QString::number(count + 1);
+    QString blockName =
+        count == 0 ? defaultFirstBlockName()
+                   : localizedAppFormat(QStringLiteral("diagram.bloque.n.fmt"), {count + 1});
     if (name && !name->trimmed().isEmpty())
         blockName = name->trimmed();
     const PlaybookExportSection section{
@@ -588,7 +590,8 @@ void PlaybookOutlineEditor::commit(const std::function<void(QList<PlaybookExport
 {
     PlaybookExportOutline outline = document().exportOutline;
     change(outline.chapters);
-    outline.moveChapterReferencesIntoSections();
+    outline.moveChapterReferencesIntoSections(
+        localizedAppString(QStringLiteral("diagram.seccion.1")));
     writeOutline(outline);
 }
 

@@ -17,8 +17,6 @@
 
 namespace {
 
-const QString kFirstChapterName = QStringLiteral("Bloque 1");
-
 QLabel* secondaryLabel(QWidget* parent, bool caption)
 {
     auto* label = new QLabel(parent);
@@ -292,7 +290,8 @@ void SendLibraryPlaysToPlaybookSheet::sendReferences()
     const Date now = playClockNow();
     // The destination: the chosen block and section, made where missing.
     PlaybookExportOutline outline = copy.exportOutline;
-    outline.moveChapterReferencesIntoSections();
+    const QString newSectionName = localizedAppString(QStringLiteral("diagram.seccion.1"));
+    outline.moveChapterReferencesIntoSections(newSectionName);
     std::optional<PlaybookDocument::InsertionTarget> target;
     if (m_selectedChapterId) {
         for (PlaybookExportChapter& chapter : outline.chapters) {
@@ -308,7 +307,7 @@ void SendLibraryPlaysToPlaybookSheet::sendReferences()
             } else if (chapter.sections.isEmpty()) {
                 PlaybookExportSection section;
                 section.id = QUuid::createUuid();
-                section.name = localizedAppString("diagram.seccion.1");
+                section.name = newSectionName;
                 chapter.sections.append(section);
                 copy.updatedAt = now;
                 target = {chapter.id, section.id};
@@ -320,7 +319,8 @@ void SendLibraryPlaysToPlaybookSheet::sendReferences()
         }
     }
     if (!target)
-        target = copy.defaultInsertionTarget(kFirstChapterName, now);
+        target = copy.defaultInsertionTarget(localizedAppString(QStringLiteral("diagram.bloque.1")),
+                                             newSectionName, now);
 
     QList<QUuid> playIds;
     const QList<PlayLibraryEntry> playable = playableEntries();
@@ -328,7 +328,7 @@ void SendLibraryPlaysToPlaybookSheet::sendReferences()
         playIds.append(entry.playId);
     const PlaybookLibraryAddResult result =
         addLibraryPlays(copy, playIds, target->chapterId, target->sectionId, m_library, true,
-                        m_store.playSearch(), now);
+                        m_store.playSearch(), newSectionName, now);
     m_selectedChapterId = target->chapterId;
     m_selectedSectionId = target->sectionId;
     // A playbook that was not written keeps the sheet open: the store's alert says why, and

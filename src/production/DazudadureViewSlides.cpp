@@ -233,7 +233,8 @@ void DazudadureView::saveDiagramSlide()
     const QUuid listId = *m_drafts.editListId;
     const auto loaded =
         m_env.persistence.loadPlay(*m_drafts.diagramPlaybookId, *m_drafts.diagramPlayId);
-    const QString label = loaded ? loaded->second.name : QStringLiteral("Diagrama");
+    const QString label =
+        loaded ? loaded->second.name : localizedAppString(QStringLiteral("production.diagrama"));
     const qint64 durationMs = slideDurationMs(m_drafts.diagramDurationSec);
     const bool still = m_drafts.diagramMode == ProductionDiagramMode::staticFrame;
     if (!m_drafts.editItemId) {

@@ -4,6 +4,7 @@
 
 #include "model/HexColor.h"
 #include "model/JsonCoding.h"
+#include "platform/LocalizedFormat.h"
 #include "state/AppStateLog.h"
 
 #include <algorithm>
@@ -15,7 +16,8 @@ namespace {
 QString uniqueManualListName(const QList<ProductionList>& lists, qsizetype number)
 {
     for (;; ++number) {
-        const QString name = QStringLiteral("Lista manual ") + QString::number(number);
+        const QString name =
+            localizedAppFormat(QStringLiteral("production.lista.manual.n.fmt"), {number});
         if (std::none_of(lists.cbegin(), lists.cend(),
                          [&](const ProductionList& list) { return list.name == name; }))
             return name;
@@ -173,8 +175,8 @@ std::optional<QUuid> ProductionListEditor::duplicateProductionList(const QUuid& 
     if (index < 0)
         return std::nullopt;
     const ProductionList& source = m_state.m_manualLists[index];
-    ProductionList copy =
-        m_state.productionListCopy(source, source.name + QStringLiteral(" (copia)"));
+    ProductionList copy = m_state.productionListCopy(
+        source, localizedAppFormat(QStringLiteral("production.lista.copia.fmt"), {source.name}));
     copy.createdAt = m_state.nowDate();
     copy.normalizeItemPositions();
     m_state.m_manualLists.append(copy);

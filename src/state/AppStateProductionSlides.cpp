@@ -3,6 +3,7 @@
 #include "state/AppState.h"
 
 #include "model/JsonCoding.h"
+#include "platform/Localization.h"
 #include "state/AppStateLog.h"
 
 #include <algorithm>
@@ -77,7 +78,7 @@ ProductionListEditor::appendTitleCard(const QUuid& listId, ProductionTitleCardCo
     item.showTitle = true;
     item.clipDescription = description;
     item.includeDescriptionInOverlay = false;
-    item.displayCategoryName = QStringLiteral("Portada");
+    item.displayCategoryName = localizedAppString(QStringLiteral("production.portada"));
     item.kind = ProductionItemKind::titleCard;
     item.staticDurationMs = durationMs;
     item.titleCardConfig = config;

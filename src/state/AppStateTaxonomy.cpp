@@ -1,6 +1,7 @@
 #include "state/AppState.h"
 
 #include "model/JsonCoding.h"
+#include "platform/LocalizedFormat.h"
 #include "state/AppStateLog.h"
 
 namespace {
@@ -12,7 +13,7 @@ struct Recorded {
 
 template <class Entry>
 QList<Entry> rebuiltEntries(const QList<Entry>& known, const QList<QUuid>& usedInOrder,
-                            const QString& placeholderPrefix)
+                            const QString& placeholderFormatKey)
 {
     QHash<QUuid, Entry> knownById;
     for (const Entry& entry : known) {
@@ -29,8 +30,8 @@ QList<Entry> rebuiltEntries(const QList<Entry>& known, const QList<QUuid>& usedI
             const Entry& entry = knownById[id];
             recorded.insert(id, {entry.name, entry.colorHex});
         } else {
-            recorded.insert(id,
-                            {placeholderPrefix + uuidText(id).left(6), QStringLiteral("#999999")});
+            recorded.insert(id, {localizedAppFormat(placeholderFormatKey, {uuidText(id).left(6)}),
+                                 QStringLiteral("#999999")});
         }
     }
     QList<Entry> result;
@@ -76,8 +77,10 @@ void AppState::rebuildTaxonomyFromMarks(const MarkList& marks)
         categoryIds.append(mark.categoryId);
         descriptorIds.append(mark.descriptorIds);
     }
-    setCategories(rebuiltEntries(m_categories, categoryIds, QStringLiteral("Categoría ")));
-    setDescriptors(rebuiltEntries(m_descriptors, descriptorIds, QStringLiteral("Descriptor ")));
+    setCategories(rebuiltEntries(m_categories, categoryIds,
+                                 QStringLiteral("marking.categoria.provisional.fmt")));
+    setDescriptors(rebuiltEntries(m_descriptors, descriptorIds,
+                                  QStringLiteral("marking.descriptor.provisional.fmt")));
     appStateLog(QStringLiteral("🔧 Categorías y descriptores reconstruidos:"));
     appStateLog(QStringLiteral("  • Categorías: ") + QString::number(m_categories.size()));
     appStateLog(QStringLiteral("  • Descriptores: ") + QString::number(m_descriptors.size()));

@@ -45,7 +45,7 @@ QList<ButtonDefinition> templateButtons(const std::function<QString(const QStrin
     buttons.append(system);
     buttons.append(makeButton(title(QStringLiteral("marking.jugadores")), ButtonType::playerPicker,
                               {210, 52, 160, 50}, QStringLiteral("#5856D6")));
-    const QStringList titles{"+2", "-2", "+3", "-3", "Falta"};
+    const QStringList titles{"+2", "-2", "+3", "-3", title(QStringLiteral("marking.falta"))};
     const QStringList colors{"#34C759", "#FF3B30", "#248A3C", "#D70015", "#AF52DE"};
     for (int i = 0; i < 5; ++i) {
         const int column = i < 3 ? i : i - 3;

@@ -40,8 +40,9 @@ void FileSelectionModal::requestRename(const QString& path)
 void FileSelectionModal::requestDuplicate(const QString& path)
 {
     const QString name = displayName(path);
-    const IdentifiedDuplicateFile record{QUuid::createUuid(), path,
-                                         name + QStringLiteral(" copia")};
+    const IdentifiedDuplicateFile record{
+        QUuid::createUuid(), path,
+        localizedAppFormat(QStringLiteral("app.nombre.copia.fmt"), {name})};
     m_fileToDuplicate = record;
     const bool analysis = m_fileType == FileSelectionType::analysis;
     auto* sheet = new ModalNameEntrySheet(

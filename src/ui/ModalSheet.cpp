@@ -6,55 +6,77 @@
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
 namespace {
 
-// Moves a sheet with its parent window while the sheet is shown, as a sheet attached to its
-// window moves.
-class SheetParentFollower final : public QObject {
+// Keeps a shown sheet over its window's content as the window, or its content, moves or changes
+// size: a sheet attached to its window goes with it.
+class SheetWindowWatcher final : public QObject {
 public:
-    explicit SheetParentFollower(QDialog& sheet) : QObject(&sheet), m_sheet(sheet)
+    explicit SheetWindowWatcher(ModalSheet& sheet) : QObject(&sheet), m_sheet(sheet)
     {
         m_sheet.installEventFilter(this);
-        follow();
+        watch();
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == &m_sheet && event->type() == QEvent::Show)
-            follow();
-        else if (watched == &m_sheet && event->type() == QEvent::Hide && m_parent)
-            m_parent->removeEventFilter(this);
-        else if (watched == m_parent && event->type() == QEvent::Move && m_sheet.isVisible()) {
-            const QPoint now = m_parent->pos();
-            m_sheet.move(m_sheet.pos() + (now - m_parentAt));
-            m_parentAt = now;
+        if (watched == &m_sheet) {
+            if (event->type() == QEvent::Show)
+                watch();
+            else if (event->type() == QEvent::Hide)
+                unwatch();
+            return false;
+        }
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+            if (m_sheet.isVisible())
+                m_sheet.keepOverWindow();
+            break;
+        default:
+            break;
         }
         return false;
     }
 
 private:
-    void follow()
+    void watch()
     {
-        if (m_parent)
-            m_parent->removeEventFilter(this);
-        m_parent = m_sheet.parentWidget() ? m_sheet.parentWidget()->window() : nullptr;
-        if (!m_parent)
+        unwatch();
+        m_window = m_sheet.parentWidget() ? m_sheet.parentWidget()->window() : nullptr;
+        if (!m_window)
             return;
-        m_parent->installEventFilter(this);
-        m_parentAt = m_parent->pos();
+        m_window->installEventFilter(this);
+        if (auto* main = qobject_cast<QMainWindow*>(m_window.data()))
+            m_content = main->centralWidget();
+        if (m_content)
+            m_content->installEventFilter(this);
     }
 
-    QDialog& m_sheet;
-    QPointer<QWidget> m_parent;
-    QPoint m_parentAt;
+    void unwatch()
+    {
+        if (m_window)
+            m_window->removeEventFilter(this);
+        if (m_content)
+            m_content->removeEventFilter(this);
+        m_window = nullptr;
+        m_content = nullptr;
+    }
+
+    ModalSheet& m_sheet;
+    QPointer<QWidget> m_window;
+    QPointer<QWidget> m_content;
 };
 
 // The title of the sheet's header, when it has one and no title of its own was set.
@@ -89,42 +111,91 @@ ModalSheet::ModalSheet(QWidget* parent) : QDialog(parent)
     });
 }
 
+QRect sheetPlaceOverContent(const QSize& sheet, const QRect& content, const QRect& available)
+{
+    const int left = content.left() + (content.width() - sheet.width()) / 2;
+    const int top = content.top() + std::max(0, (content.height() - sheet.height()) / 2);
+    // Kept on the part of the content that the screen shows, from its top left where too big.
+    QRect area = content.intersected(available);
+    if (area.isEmpty())
+        area = content;
+    const int right = area.left() + area.width() - sheet.width();
+    const int bottom = area.top() + area.height() - sheet.height();
+    return QRect(QPoint(std::clamp(left, area.left(), std::max(area.left(), right)),
+                        std::clamp(top, area.top(), std::max(area.top(), bottom))),
+                 sheet);
+}
+
+QRect sheetWindowContent(const QWidget& window)
+{
+    const QWidget* content = &window;
+    if (const auto* main = qobject_cast<const QMainWindow*>(&window); main && main->centralWidget())
+        content = main->centralWidget();
+    // Mapped through the window's own record of its place, the one its manager last told.
+    return QRect(content->mapToGlobal(QPoint(0, 0)), content->size());
+}
+
+std::optional<QRect> ModalSheet::placeOverWindow() const
+{
+    const QWidget* window = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!window)
+        return std::nullopt;
+    const QScreen* screen = window->screen();
+    const QRect content = sheetWindowContent(*window);
+    // The sheet's own size, not its frameGeometry(): it has no frame, and the frame Qt read while
+    // the manager was still wrapping the window (1 x 1) is kept until the sheet next moves.
+    return sheetPlaceOverContent(size(), content, screen ? screen->availableGeometry() : content);
+}
+
+void ModalSheet::keepOverWindow()
+{
+    m_placementsMended = 0;
+    if (!isVisible())
+        return;
+    const std::optional<QRect> place = placeOverWindow();
+    if (!place)
+        return;
+    if (pos() != place->topLeft())
+        move(place->topLeft());
+    // Qt keeps two records of the sheet's place that a window manager can set apart: the
+    // widget's (the place asked for) and its window's (the place the manager last told, and the
+    // one a change of size sends back to the server). A move to where the widget already is
+    // sends nothing, so the window is told too.
+    if (QWindow* handle = windowHandle(); handle && handle->position() != place->topLeft())
+        handle->setPosition(place->topLeft());
+}
+
 void ModalSheet::moveEvent(QMoveEvent* event)
 {
     QDialog::moveEvent(event);
-    // The dialog centred the sheet on its window, but a window manager now and then places it
-    // itself (in the screen's corner): a sheet has no frame to be moved by, so wherever it is
-    // not over its window it is put back. Twice at most for a showing, against a manager that
-    // insists.
-    const QWidget* window = parentWidget() ? parentWidget()->window() : nullptr;
-    if (!isVisible() || !window || m_placementsMended >= 2 ||
-        window->frameGeometry().contains(geometry().center()))
-        return;
-    ++m_placementsMended;
-    QTimer::singleShot(0, this, [this] { centreOnWindow(); });
+    mendPlaceLater();
 }
 
-void ModalSheet::centreOnWindow()
+void ModalSheet::mendPlaceLater()
 {
-    const QWidget* window = parentWidget() ? parentWidget()->window() : nullptr;
-    if (!isVisible() || !window)
+    // A sheet has no frame to be moved by: wherever it went that is not its place, the window
+    // manager put it (in the screen's corner, now and then), or Qt took a place the manager
+    // told while it was still framing the sheet; it is put back. A few times at most until the
+    // sheet or its window next moves or changes size, against a manager that insists.
+    if (!isVisible() || m_placementsMended >= 3)
         return;
-    // The sheet's own rectangle, not its frameGeometry(): it has no frame, and the frame Qt read
-    // while the manager was still wrapping the window (1 x 1) is kept until the sheet next moves.
-    QRect placed(QPoint(), size());
-    placed.moveCenter(window->frameGeometry().center());
-    if (const QScreen* screen = window->screen()) {
-        const QRect available = screen->availableGeometry();
-        const int right = available.left() + available.width() - placed.width();
-        const int bottom = available.top() + available.height() - placed.height();
-        placed.moveLeft(
-            std::clamp(placed.left(), available.left(), std::max(available.left(), right)));
-        placed.moveTop(
-            std::clamp(placed.top(), available.top(), std::max(available.top(), bottom)));
-    }
-    move(placed.topLeft());
-    // Not a place chosen by hand: the next showing centres it again.
-    setAttribute(Qt::WA_Moved, false);
+    const std::optional<QRect> place = placeOverWindow();
+    const QPoint recorded = windowHandle() ? windowHandle()->position() : pos();
+    if (!place || (pos() == place->topLeft() && recorded == place->topLeft()))
+        return;
+    const int mended = m_placementsMended + 1;
+    QTimer::singleShot(0, this, [this, mended] {
+        keepOverWindow();
+        m_placementsMended = mended;
+    });
+}
+
+void ModalSheet::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    // The new size goes to the server with the window's record of its place, which may be the
+    // screen's corner where the manager had put the sheet for a moment: the place goes with it.
+    keepOverWindow();
 }
 
 void ModalSheet::paintEvent(QPaintEvent* event)
@@ -161,13 +232,23 @@ void ModalSheet::reject()
 void ModalSheet::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    m_placementsMended = 0;
+    // Placed before the window is mapped, and as a place asked for: the manager then maps it
+    // there instead of choosing a place of its own (over the window's title bar, or the screen's
+    // corner while it was still framing the window).
+    keepOverWindow();
+    // The window's record of its place changes without the widget's when the manager tells a
+    // place the widget already has, or a stale one.
+    if (QWindow* handle = windowHandle(); handle && handle != m_watchedWindow) {
+        m_watchedWindow = handle;
+        connect(handle, &QWindow::xChanged, this, &ModalSheet::mendPlaceLater);
+        connect(handle, &QWindow::yChanged, this, &ModalSheet::mendPlaceLater);
+    }
     takeTitleFromHeader(*this);
     // The parent window may still be moving to its place (a window just shown, then placed by
-    // the window manager): the sheet moves with it and so stays centred on it.
+    // the window manager): the sheet moves with it and so stays over it.
     if (!property("qmFollowsParentWindow").toBool()) {
         setProperty("qmFollowsParentWindow", true);
-        new SheetParentFollower(*this);
+        new SheetWindowWatcher(*this);
     }
     if (m_focusTarget)
         m_focusTimer.start(uiTimings().sheetFocusDelayMs);

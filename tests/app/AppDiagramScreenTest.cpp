@@ -88,7 +88,7 @@ TEST_F(AppDiagramScreen, AnImportedPackageIsSettledInTheConflictsSheetAndItsPlay
     settle();
     bool listed = false;
     for (const PlayLibraryEntry& entry : screen->controller().fields().libraryEntries)
-        listed = listed || entry.playName == QStringLiteral("Cuernos rival (importada)");
+        listed = listed || entry.playName == QStringLiteral("Cuernos rival (imported)");
     EXPECT_TRUE(listed);
 
     QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("importConflictsClose")),

@@ -7,7 +7,6 @@
 #include "platform/Localization.h"
 #include "state/AppState.h"
 #include "support/RealDisplay.h"
-#include "support/TestEnvironment.h"
 #include "support/XTestInput.h"
 #include "ui/FileSelectionTypes.h"
 #include "ui/ModalConfirmSheet.h"
@@ -21,13 +20,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <QtGui/qguiapplication_platform.h>
 
 #include <gtest/gtest.h>
 
-#include <xcb/xcb.h>
-
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -47,33 +42,6 @@ struct Closing {
 Closing byKey(const char* name, const char* key)
 {
     return {name, [key](QWidget&) { xdotool({QStringLiteral("key"), QString::fromLatin1(key)}); }};
-}
-
-// Where the X server has the window: a frameless sheet's own idea of its place on the screen (its
-// geometry, mapToGlobal) is now and then off under openbox, the screen's corner or its last place.
-QPoint windowOnScreen(const QWidget& window)
-{
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11)
-        return {};
-    xcb_connection_t* connection = x11->connection();
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(
-        connection,
-        xcb_translate_coordinates(connection, xcb_window_t(window.winId()), screen->root, 0, 0),
-        nullptr);
-    const QPoint at = reply ? QPoint(reply->dst_x, reply->dst_y) : QPoint();
-    std::free(reply);
-    return at;
-}
-
-// A click on a control of a dialog, once the dialog stands still.
-void clickInDialog(const QWidget& dialog, const QWidget* control)
-{
-    ASSERT_TRUE(control);
-    ASSERT_TRUE(AppOnScreen::waitForStillFrames(
-        [&] { return std::pair(windowOnScreen(dialog), control->geometry()); }));
-    clickAt(windowOnScreen(dialog) + control->mapTo(&dialog, control->rect().center()));
 }
 
 Closing byButton(const char* name, std::function<QWidget*(QWidget& dialog)> button)
@@ -136,20 +104,6 @@ public:
         EXPECT_TRUE(m_keptFocus);
         EXPECT_EQ(QApplication::focusWidget(), m_keptFocus.data());
         expectCtrlQQuits(window);
-    }
-
-    // A production whose one list holds a title card, opened from the home as its file; its
-    // export is written into a folder of the test's.
-    void openAProductionToExport()
-    {
-        const QString path = AppOnScreen::writeTitleCardProduction();
-        ExportPreferences preferences = app->appState().exportPreferences();
-        preferences.defaultDestinationPath = TestEnvironment::makeTempFolder("exports");
-        preferences.defaultResolution = ExportResolution::sd;
-        app->appState().setExportPreferences(preferences);
-        controller().openProductionFileFromHome(path);
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return AppOnScreen::button(app->window(), "export") != nullptr; }, 20000));
     }
 
     const std::string& closedTitle() const { return m_closedTitle; }

@@ -3,6 +3,7 @@
 #include "buttonpanel/ButtonLayoutSelectionModal.h"
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
+#include "support/ScopedInterfaceLanguage.h"
 #include "ui/ModalManageableRow.h"
 #include "ui/ModalSheetFrame.h"
 
@@ -217,6 +218,14 @@ TEST_F(LayoutLibraryModalTest, DuplicateAndRenameSheetsCheckTheirNames)
     EXPECT_EQ(library.nameSheet()->errorMessage(),
               std::optional<QString>("app.ya.existe.un.elemento.con.ese.nombre"));
     library.nameSheet()->cancel();
+    // The copy's proposed name is a new text, in the interface's language.
+    {
+        const ScopedInterfaceLanguage english(QuillmereLanguagePreference::english);
+        triggerRowAction("Ataque", "app.duplicar");
+        ASSERT_TRUE(library.nameSheet());
+        EXPECT_EQ(library.nameSheet()->name(), "Ataque copy");
+        library.nameSheet()->cancel();
+    }
 
     // The rename sheet accepts the name unchanged and writes nothing.
     const auto before = folderContents();

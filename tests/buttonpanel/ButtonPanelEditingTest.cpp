@@ -1,6 +1,7 @@
 #include "ButtonPanelTestSupport.h"
 
 #include "platform/Localization.h"
+#include "support/ScopedInterfaceLanguage.h"
 
 #include <cmath>
 
@@ -209,6 +210,17 @@ TEST_F(ButtonPanelEditing, DuplicateCopiesWhatTheTypeKeeps)
     EXPECT_EQ(savedButtons()[4].title, "tiro (3)");
     model->duplicateButton(blank.id);
     EXPECT_EQ(savedButtons().last().title, "Botón (2)");
+    // The title a blank button's copy takes is a new text, in the interface's language.
+    {
+        const ScopedInterfaceLanguage english(QuillmereLanguagePreference::english);
+        model->duplicateButton(blank.id);
+        QStringList titles;
+        for (const ButtonDefinition& button : savedButtons()) {
+            if (button.id == model->primarySelectedButtonId())
+                titles.append(button.title);
+        }
+        EXPECT_EQ(titles, QStringList{"Button"});
+    }
 
     model->setEditingMode(false);
     const qsizetype count = model->buttons().size();

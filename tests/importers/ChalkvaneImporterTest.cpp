@@ -2,6 +2,7 @@
 
 #include "model/JsonCoding.h"
 #include "storage/AnalysisPayload.h"
+#include "support/ScopedInterfaceLanguage.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,26 @@ TEST(ChalkvaneImporter, DetectionTellsTheShapesApart)
             EXPECT_THROW(ChalkvaneImporter::importAnalysis(row.data, chosenMedia()),
                          ChalkvaneImporter::Failure);
         }
+    }
+}
+
+// A mark with neither a label nor a description gets a category named in the interface's
+// language.
+TEST(ChalkvaneImporter, TheCategoryItGivesIsInTheInterfacesLanguage)
+{
+    const struct {
+        QuillmereLanguagePreference language;
+        const char* category;
+    } rows[] = {
+        {QuillmereLanguagePreference::spanish, "Sin categoría"},
+        {QuillmereLanguagePreference::english, "No category"},
+    };
+    for (const auto& row : rows) {
+        const ScopedInterfaceLanguage chosen(row.language);
+        const AnalysisSnapshot snapshot =
+            ChalkvaneImporter::importAnalysis(legacyFile(legacyMark("", 1, 2)), chosenMedia());
+        ASSERT_EQ(snapshot.categories.size(), 1);
+        EXPECT_EQ(snapshot.categories[0].name, QString::fromUtf8(row.category));
     }
 }
 

@@ -146,6 +146,39 @@ TEST(NACPreImport, APresentationBecomesAProductionWithStableIds)
     EXPECT_EQ(second.mediaIdToVideoFilename, first.mediaIdToVideoFilename);
 }
 
+// The names the import gives where the presentation has none (a list's, the clips' category's,
+// the marks' author) are in the interface's language; the category's id is the same in both,
+// so a second import in the other language finds the same category.
+TEST(NACPreImport, TheNamesItGivesAreInTheInterfacesLanguage)
+{
+    using namespace NACPreImportService;
+    FakeMdbJson fake;
+    fake.table("PreBase", lines({R"({"IDL":3,"NombreLista":"","OrdenS":0})"}));
+    fake.table("pre", lines({R"({"IDL":3,"IdML":10,"NombreVideo":"A.mp4","TI":1,"TF":60})"}));
+    const QString path = database();
+    const struct {
+        QuillmereLanguagePreference language;
+        const char* list;
+        const char* category;
+        const char* author;
+    } rows[] = {
+        {QuillmereLanguagePreference::spanish, "Lista 3", "Sin categoría", "Presentación"},
+        {QuillmereLanguagePreference::english, "List 3", "No category", "Presentation"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.list);
+        const ScopedInterfaceLanguage chosen(row.language);
+        const ProductionSnapshot imported = importPresentation(path, QStringLiteral("Partido"));
+        ASSERT_EQ(imported.manualLists.size(), 1);
+        EXPECT_EQ(imported.manualLists[0].name, QString::fromUtf8(row.list));
+        ASSERT_EQ(imported.categories.size(), 1);
+        EXPECT_EQ(imported.categories[0].name, QString::fromUtf8(row.category));
+        EXPECT_EQ(imported.categories[0].id, stableId("category", QStringLiteral("Sin categoría")));
+        ASSERT_EQ(imported.marks.size(), 1);
+        EXPECT_EQ(imported.marks[0].author, QString::fromUtf8(row.author));
+    }
+}
+
 TEST(NACPreImport, TheIdAddressIsFixed)
 {
     using namespace NACPreImportService;

@@ -28,6 +28,9 @@ PlaybookDocument documentAt(Date date)
     return document;
 }
 
+// The name the caller gives a section the outline makes.
+const QString kNewSection = QStringLiteral("Sección 1");
+
 QList<QUuid> playIdsOf(const QList<PlaybookExportItem>& items)
 {
     QList<QUuid> ids;
@@ -45,7 +48,7 @@ TEST(PlaybookOutline, MoveChapterReferencesIntoSections)
         {testId(1), "A", std::nullopt, {ref(10, 1), ref(11, 2)}, {}},
         {testId(2), "B", std::nullopt, {ref(12, 1), ref(13, 2)}, {{testId(3), "S", {ref(14, 3)}}}}};
     EXPECT_EQ(outline.totalReferenceCount(), 5);
-    outline.moveChapterReferencesIntoSections();
+    outline.moveChapterReferencesIntoSections(kNewSection);
     ASSERT_EQ(outline.chapters[0].sections.size(), 1);
     EXPECT_EQ(outline.chapters[0].sections[0].name, "Sección 1");
     EXPECT_EQ(outline.chapters[0].sections[0].references,
@@ -54,7 +57,7 @@ TEST(PlaybookOutline, MoveChapterReferencesIntoSections)
               (QList<PlaybookExportPlayReference>{ref(12, 1), ref(13, 2), ref(14, 3)}));
     EXPECT_TRUE(outline.chapters[0].references.isEmpty());
     const PlaybookExportOutline once = outline;
-    outline.moveChapterReferencesIntoSections();
+    outline.moveChapterReferencesIntoSections(kNewSection);
     EXPECT_EQ(outline, once);
     EXPECT_EQ(outline.totalReferenceCount(), 5);
 }
@@ -62,26 +65,30 @@ TEST(PlaybookOutline, MoveChapterReferencesIntoSections)
 TEST(PlaybookOutline, AddPlayReference)
 {
     PlaybookDocument document = documentAt(Date{1});
-    EXPECT_TRUE(document.addPlayReference(testId(1), QStringLiteral("  \n"), true, Date{2}));
+    EXPECT_TRUE(
+        document.addPlayReference(testId(1), QStringLiteral("  \n"), kNewSection, true, Date{2}));
     ASSERT_EQ(document.exportOutline.chapters.size(), 1);
     EXPECT_EQ(document.exportOutline.chapters[0].name, "General");
     EXPECT_EQ(document.updatedAt, Date{2});
 
     // Letter case does not make a new chapter.
-    EXPECT_TRUE(document.addPlayReference(testId(2), QStringLiteral("general"), true, Date{3}));
+    EXPECT_TRUE(document.addPlayReference(testId(2), QStringLiteral("general"), kNewSection, true,
+                                          Date{3}));
     EXPECT_EQ(document.exportOutline.chapters.size(), 1);
     EXPECT_EQ(document.exportOutline.chapters[0].sections[0].references.size(), 2);
 
     // Already referenced by a chapter directly: moved into a section, nothing added.
     document.exportOutline.chapters.append({testId(5), "Bloque", std::nullopt, {ref(20, 7)}, {}});
-    EXPECT_FALSE(document.addPlayReference(testId(7), QStringLiteral("Otro"), true, Date{4}));
+    EXPECT_FALSE(
+        document.addPlayReference(testId(7), QStringLiteral("Otro"), kNewSection, true, Date{4}));
     EXPECT_EQ(document.updatedAt, Date{3});
     EXPECT_EQ(document.exportOutline.chapters.size(), 2);
     EXPECT_TRUE(document.exportOutline.chapters[1].references.isEmpty());
     EXPECT_EQ(document.exportOutline.chapters[1].sections[0].references[0], ref(20, 7));
 
     // Without the flag a second reference goes to a new chapter with the trimmed name.
-    EXPECT_TRUE(document.addPlayReference(testId(7), QStringLiteral(" Otro "), false, Date{5}));
+    EXPECT_TRUE(document.addPlayReference(testId(7), QStringLiteral(" Otro "), kNewSection, false,
+                                          Date{5}));
     EXPECT_EQ(document.exportOutline.chapters.last().name, "Otro");
     EXPECT_EQ(document.exportOutline.totalReferenceCount(), 4);
 }
@@ -89,20 +96,22 @@ TEST(PlaybookOutline, AddPlayReference)
 TEST(PlaybookOutline, DefaultInsertionTarget)
 {
     PlaybookDocument document = documentAt(Date{1});
-    const auto first = document.defaultInsertionTarget(QStringLiteral("Bloque 1"), Date{2});
+    const auto first =
+        document.defaultInsertionTarget(QStringLiteral("Bloque 1"), kNewSection, Date{2});
     ASSERT_EQ(document.exportOutline.chapters.size(), 1);
     EXPECT_EQ(document.exportOutline.chapters[0].name, "Bloque 1");
     EXPECT_EQ(first.chapterId, document.exportOutline.chapters[0].id);
     EXPECT_EQ(first.sectionId, document.exportOutline.chapters[0].sections[0].id);
     EXPECT_EQ(document.updatedAt, Date{2});
-    const auto second = document.defaultInsertionTarget(QStringLiteral("Bloque 1"), Date{3});
+    const auto second =
+        document.defaultInsertionTarget(QStringLiteral("Bloque 1"), kNewSection, Date{3});
     EXPECT_EQ(second.chapterId, first.chapterId);
     EXPECT_EQ(second.sectionId, first.sectionId);
     EXPECT_EQ(document.updatedAt, Date{2});
 
     // A first chapter without a section gets one.
     document.exportOutline.chapters[0].sections.clear();
-    const auto third = document.defaultInsertionTarget(QStringLiteral("x"), Date{4});
+    const auto third = document.defaultInsertionTarget(QStringLiteral("x"), kNewSection, Date{4});
     EXPECT_EQ(third.chapterId, first.chapterId);
     EXPECT_EQ(document.exportOutline.chapters[0].sections.size(), 1);
     EXPECT_EQ(document.updatedAt, Date{4});
@@ -119,27 +128,28 @@ TEST(PlaybookOutline, AddLibraryPlays)
         return std::nullopt;
     };
     PlaybookDocument document = documentAt(Date{1});
-    const auto target = document.defaultInsertionTarget(QStringLiteral("Bloque 1"), Date{2});
+    const auto target =
+        document.defaultInsertionTarget(QStringLiteral("Bloque 1"), kNewSection, Date{2});
     const PlaybookDocument before = document;
     const QList<QUuid> ids = {testId(1), testId(2), testId(3)};
 
     EXPECT_EQ(addLibraryPlays(document, ids, target.chapterId, testId(99), library, true,
-                              searchStore, Date{5}),
+                              searchStore, kNewSection, Date{5}),
               (PlaybookLibraryAddResult{0, 3}));
     EXPECT_EQ(document, before);
 
     EXPECT_EQ(addLibraryPlays(document, ids, target.chapterId, target.sectionId, library, true,
-                              searchStore, Date{5}),
+                              searchStore, kNewSection, Date{5}),
               (PlaybookLibraryAddResult{2, 1}));
     EXPECT_EQ(document.updatedAt, Date{5});
     EXPECT_EQ(addLibraryPlays(document, ids + QList<QUuid>{testId(9)}, target.chapterId,
-                              target.sectionId, library, false, searchStore, Date{6}),
+                              target.sectionId, library, false, searchStore, kNewSection, Date{6}),
               (PlaybookLibraryAddResult{3, 1}));
     // No duplicate check: play 1 is referenced twice.
     EXPECT_EQ(document.exportOutline.totalReferenceCount(), 5);
     // Without a store search, only the library is asked.
     EXPECT_EQ(addLibraryPlays(document, {testId(3)}, target.chapterId, target.sectionId, library,
-                              false, {}, Date{7}),
+                              false, {}, kNewSection, Date{7}),
               (PlaybookLibraryAddResult{0, 1}));
 }
 
@@ -167,12 +177,12 @@ TEST(PlaybookExportResolution, EntirePlaybookFallsBackToPlays)
     library.plays = {playWithSteps(4, 5), playWithSteps(5, 1), playWithSteps(6, 5)};
     const auto scope = PlayDiagramExportScope::entirePlaybook();
 
-    EXPECT_EQ(playIdsOf(resolvePlaybookExportItems(document, library, scope, {})),
+    EXPECT_EQ(playIdsOf(resolvePlaybookExportItems(document, library, scope, {}, kNewSection)),
               (QList<QUuid>{testId(5), testId(4), testId(6)}));
-    EXPECT_EQ(playIdsOf(resolvePlaybookExportItems(document, std::nullopt, scope, {})),
+    EXPECT_EQ(playIdsOf(resolvePlaybookExportItems(document, std::nullopt, scope, {}, kNewSection)),
               (QList<QUuid>{testId(2), testId(1)}));
     library.name = QStringLiteral("biblioteca");
-    const auto items = resolvePlaybookExportItems(document, library, scope, {});
+    const auto items = resolvePlaybookExportItems(document, library, scope, {}, kNewSection);
     EXPECT_EQ(playIdsOf(items), (QList<QUuid>{testId(2), testId(1)}));
     EXPECT_TRUE(items[0].isFirstInChapter);
     EXPECT_FALSE(items[0].isFirstInSection);
@@ -196,7 +206,7 @@ TEST(PlaybookExportResolution, ChaptersAndFirstMarks)
     const PlaybookDocument before = document;
 
     const auto chapter = resolvePlaybookExportItems(
-        document, std::nullopt, PlayDiagramExportScope::chapter(testId(100)), {});
+        document, std::nullopt, PlayDiagramExportScope::chapter(testId(100)), {}, kNewSection);
     ASSERT_EQ(chapter.size(), 3);
     EXPECT_EQ(playIdsOf(chapter), (QList<QUuid>{testId(1), testId(1), testId(2)}));
     EXPECT_TRUE(chapter[0].isFirstInChapter);
@@ -208,15 +218,16 @@ TEST(PlaybookExportResolution, ChaptersAndFirstMarks)
     EXPECT_EQ(chapter[2].chapter->id, testId(100));
 
     // The whole outline: chapter B's direct reference is resolved through its new section.
-    const auto all = resolvePlaybookExportItems(document, std::nullopt,
-                                                PlayDiagramExportScope::entirePlaybook(), {});
+    const auto all = resolvePlaybookExportItems(
+        document, std::nullopt, PlayDiagramExportScope::entirePlaybook(), {}, kNewSection);
     ASSERT_EQ(all.size(), 4);
     EXPECT_TRUE(all[3].isFirstInChapter && all[3].isFirstInSection);
     EXPECT_EQ(all[3].section->name, "Sección 1");
     EXPECT_EQ(document, before);
 
     EXPECT_TRUE(resolvePlaybookExportItems(document, std::nullopt,
-                                           PlayDiagramExportScope::chapter(testId(999)), {})
+                                           PlayDiagramExportScope::chapter(testId(999)), {},
+                                           kNewSection)
                     .isEmpty());
     EXPECT_EQ(
         playsOfExportItems(document, std::nullopt, PlayDiagramExportScope::entirePlaybook(), {})
@@ -241,18 +252,20 @@ TEST(PlaybookExportResolution, SinglePlayAndLookupOrder)
     };
     // The library's stepless copy hides the document's copy with steps.
     EXPECT_TRUE(resolvePlaybookExportItems(document, library,
-                                           PlayDiagramExportScope::play(testId(1)), searchStore)
+                                           PlayDiagramExportScope::play(testId(1)), searchStore,
+                                           kNewSection)
                     .isEmpty());
     const auto fromOwn = resolvePlaybookExportItems(
-        document, std::nullopt, PlayDiagramExportScope::play(testId(1)), searchStore);
+        document, std::nullopt, PlayDiagramExportScope::play(testId(1)), searchStore, kNewSection);
     ASSERT_EQ(fromOwn.size(), 1);
     EXPECT_EQ(fromOwn[0].play.name, "own");
     const auto fromStore = resolvePlaybookExportItems(
-        document, library, PlayDiagramExportScope::play(testId(5)), searchStore);
+        document, library, PlayDiagramExportScope::play(testId(5)), searchStore, kNewSection);
     ASSERT_EQ(fromStore.size(), 1);
     EXPECT_TRUE(fromStore[0].isFirstInChapter);
     EXPECT_FALSE(fromStore[0].isFirstInSection);
     EXPECT_TRUE(resolvePlaybookExportItems(document, library,
-                                           PlayDiagramExportScope::play(testId(8)), searchStore)
+                                           PlayDiagramExportScope::play(testId(8)), searchStore,
+                                           kNewSection)
                     .isEmpty());
 }

@@ -506,6 +506,16 @@ TEST(LocalizedFormat, EveryTableEntryTakesTheArgumentsItsCallersPass)
         {"app.biblioteca.no.se.pudo.cargar.sin.paquete.fmt", {kText, kText}},
         {"app.carpeta.no.se.pudo.abrir.fmt", {kText, kText}},
         {"app.herramienta.importacion.codigo.fmt", {kInteger}},
+        {"app.nombre.copia.fmt", {kText}},
+        {"diagram.jugada.n.fmt", {kInteger}},
+        {"diagram.jugada.importada.fmt", {kText}},
+        {"diagram.bloque.n.fmt", {kInteger}},
+        {"production.lista.copia.fmt", {kText}},
+        {"production.lista.manual.n.fmt", {kInteger}},
+        {"production.lista.n.fmt", {kInteger}},
+        {"marking.exportacion.analisis.n.clips.fmt", {kInteger}},
+        {"marking.categoria.provisional.fmt", {kText}},
+        {"marking.descriptor.provisional.fmt", {kText}},
     };
     for (const QString& code : QStringList{"en", "es"}) {
         for (const QString& key : localizationTableKeys(code)) {

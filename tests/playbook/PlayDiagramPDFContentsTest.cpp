@@ -268,7 +268,8 @@ TEST(PlayDiagramPDFContents, TableOfTheResolvedOutline)
 {
     OutlinedPlaybook playbook;
     const auto items = resolvePlaybookExportItems(playbook.document, std::nullopt,
-                                                  PlayDiagramExportScope::entirePlaybook(), {});
+                                                  PlayDiagramExportScope::entirePlaybook(), {},
+                                                  QStringLiteral("Sección 1"));
     ASSERT_EQ(items.size(), 4);
     const PlayDiagramPDFLayoutPlan layout = makeGridLayoutPlan(items, Settings{});
     const PlayDiagramPDFFrontMatterPlan plan = makePlayDiagramPDFFrontMatterPlan(

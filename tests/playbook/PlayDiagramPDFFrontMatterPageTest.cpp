@@ -51,7 +51,8 @@ struct LoosePlaybook {
         for (int i = 0; i < plays; ++i)
             document.plays.append(exportPlay(QStringLiteral("Jugada %1").arg(i + 1), 1));
         items = resolvePlaybookExportItems(document, std::nullopt,
-                                           PlayDiagramExportScope::entirePlaybook(), {});
+                                           PlayDiagramExportScope::entirePlaybook(), {},
+                                           QStringLiteral("Sección 1"));
         layout = makeOneStepPerPageLayoutPlan(items);
     }
     PlayDiagramPDFFrontMatter frontMatter(const Settings& settings = Settings{},

@@ -257,7 +257,8 @@ TEST(PlayDiagramPDFLayoutPlan, PlansTheResolvedOutline)
     chapter.sections[0].references.append({exportId("missing"), exportId("nowhere")});
     document.exportOutline.chapters = {chapter};
     const auto items =
-        resolvePlaybookExportItems(document, std::nullopt, PlayDiagramExportScope::entirePlaybook(), {});
+        resolvePlaybookExportItems(document, std::nullopt, PlayDiagramExportScope::entirePlaybook(),
+                                   {}, QStringLiteral("Sección 1"));
     const PlayDiagramPDFLayoutPlan plan = makeGridLayoutPlan(items, Settings{});
     EXPECT_EQ(describe(plan, items),
               (QStringList{"[Ataque] A0 A1 A2 / A3 . . / B0 B1 . / . . ."}));

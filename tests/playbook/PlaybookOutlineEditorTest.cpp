@@ -232,7 +232,7 @@ TEST(PlaybookOutlineEditorTest, AppearingNormalisesOnceAndSelectsTheFirstBlock)
     EXPECT_EQ(f.changes, 1);
     EXPECT_EQ(f.referenceIds(0, 0), (QList<QUuid>{direct.id, held.id}));
     ASSERT_EQ(f.chapters()[1].sections.size(), 1);
-    EXPECT_EQ(f.chapters()[1].sections[0].name, kPlaybookNewSectionName);
+    EXPECT_EQ(f.chapters()[1].sections[0].name, "Sección 1");
     EXPECT_NE(f.document.updatedAt, Date::fromDateTime(QDateTime::fromSecsSinceEpoch(1000)));
     EXPECT_EQ(f.editor->selectedChapterId(), f.chapters()[0].id);
     EXPECT_EQ(f.editor->insertionTarget()->sectionId, f.chapters()[0].sections[0].id);

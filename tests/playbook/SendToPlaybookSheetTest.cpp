@@ -156,6 +156,24 @@ TEST_F(SendToPlaybookSheetTest, WithoutPlaybooksANewOneGetsBloque1AndSeccion1)
     EXPECT_EQ(sheet->playbookPicker()->currentText(), "Biblioteca (2)");
 }
 
+// The block and the section made for the plays are new texts: the English program writes them
+// in English.
+TEST_F(SendToPlaybookSheetTest, WithoutBlocksTheEnglishProgramMakesBlock1AndSection1)
+{
+    ScopedInterfaceLanguage english(QuillmereLanguagePreference::english);
+    auto sheet = makeSheet({entry(0), entry(1)});
+    ASSERT_TRUE(sheet);
+    sheet->showCreatePlaybook();
+    sheet->createPlaybook("Ataque", PlaybookCategory::ownTeam);
+    ASSERT_TRUE(sheet->selectedPlaybookId());
+    QTest::mouseClick(sheet->footer()->primaryButton(), Qt::LeftButton);
+    const PlaybookDocument written = onDisk(*sheet->selectedPlaybookId());
+    ASSERT_EQ(written.exportOutline.chapters.size(), 1);
+    EXPECT_EQ(written.exportOutline.chapters.first().name, "Block 1");
+    ASSERT_EQ(written.exportOutline.chapters.first().sections.size(), 1);
+    EXPECT_EQ(written.exportOutline.chapters.first().sections.first().name, "Section 1");
+}
+
 TEST_F(SendToPlaybookSheetTest, AChosenBlockWithoutSectionsGetsOneAfterItsOwnReferences)
 {
     PlaybookDocument playbook = PlaybookDocument::create("Defensa", Date{1000.0});

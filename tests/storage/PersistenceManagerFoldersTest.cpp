@@ -83,7 +83,7 @@ TEST_F(FolderStore, TheTemplatePanelIsInstalledQuietlyAndKeptWhenReadable)
     ASSERT_EQ(panel.buttons.size(), 8);
     EXPECT_EQ(panel.buttons[0].title, "T:marking.magico");
     EXPECT_EQ(panel.buttons[0].frame, (CGRectCodable{480, 52, 160, 50}));
-    EXPECT_EQ(panel.buttons[7].title, "Falta");
+    EXPECT_EQ(panel.buttons[7].title, "T:marking.falta");
     EXPECT_EQ(panel.buttons[7].frame, (CGRectCodable{188, 186, 136, 50}));
     EXPECT_TRUE(panel.buttons[7].requestsCourtCoordinates);
     const QByteArray installed = readFile(path);

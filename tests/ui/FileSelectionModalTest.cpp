@@ -172,19 +172,19 @@ TEST_F(AnalysisPickerTest, DuplicateMakesAnAnalysisOfItsOwnWithListsOnItsOwnMark
     modal->requestDuplicate(path("Partido 1.ay"));
     ModalNameEntrySheet* sheet = modal->duplicateSheet();
     ASSERT_TRUE(sheet);
-    EXPECT_EQ(sheet->name(), QStringLiteral("Partido 1 copia"));
+    EXPECT_EQ(sheet->name(), QStringLiteral("Partido 1 copy"));
     EXPECT_TRUE(sheet->canConfirm());
     QTest::keyClick(sheet->textField(), Qt::Key_Return);
     waitForList();
-    ASSERT_TRUE(QFileInfo::exists(path("Partido 1 copia.ay")));
+    ASSERT_TRUE(QFileInfo::exists(path("Partido 1 copy.ay")));
     const AnalysisSnapshot source = analyses[2];
-    QFile file(path("Partido 1 copia.ay"));
+    QFile file(path("Partido 1 copy.ay"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const AnalysisSnapshot copy =
-        store->decodeAnalysisPayload(file.readAll(), "Partido 1 copia.ay").snapshot;
+        store->decodeAnalysisPayload(file.readAll(), "Partido 1 copy.ay").snapshot;
     EXPECT_NE(copy.media.id, source.media.id);
     EXPECT_EQ(copy.id, copy.media.id);
-    EXPECT_EQ(copy.media.videoFilename, QStringLiteral("Partido 1 copia"));
+    EXPECT_EQ(copy.media.videoFilename, QStringLiteral("Partido 1 copy"));
     EXPECT_EQ(copy.media.videoPath, source.media.videoPath);
     ASSERT_EQ(copy.marks.size(), 2);
     QSet<QUuid> markIds;
@@ -199,7 +199,7 @@ TEST_F(AnalysisPickerTest, DuplicateMakesAnAnalysisOfItsOwnWithListsOnItsOwnMark
     // The source is untouched and the store holds both.
     EXPECT_EQ(store->findAnalysisForVideo(source.media.id)->marks[0].id, source.marks[0].id);
     EXPECT_TRUE(state->hydratedAnalysisIds().contains(copy.media.id));
-    EXPECT_EQ(modal->selectedFile(), path("Partido 1 copia.ay"));
+    EXPECT_EQ(modal->selectedFile(), path("Partido 1 copy.ay"));
 }
 
 // A copy whose clean name is another analysis's file name gets a file of its own.

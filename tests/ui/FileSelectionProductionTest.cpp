@@ -118,7 +118,7 @@ TEST_F(ProductionPickerTest, DuplicateMakesAnIndependentCopyUnderACleanFreeName)
     modal->requestDuplicate(path("Partido.pr"));
     ModalNameEntrySheet* sheet = modal->duplicateSheet();
     ASSERT_TRUE(sheet);
-    EXPECT_EQ(sheet->name(), QStringLiteral("B copia"));
+    EXPECT_EQ(sheet->name(), QStringLiteral("B copy"));
     // Names compare exactly: another letter case is accepted.
     sheet->setText("otra");
     EXPECT_TRUE(sheet->canConfirm());

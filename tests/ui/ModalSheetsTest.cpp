@@ -12,7 +12,10 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -388,5 +391,59 @@ TEST_F(SheetTest, ASheetIsTitledByItsHeaderAndMovesWithItsWindow)
     parent.move(parent.pos() + QPoint(40, 30));
     QCoreApplication::processEvents();
     EXPECT_EQ(sheet.pos(), before + QPoint(40, 30));
+    sheet.dismiss();
+}
+
+// Where a sheet goes over its window: centred over the content, on the part of it the screen
+// shows, hanging from its top left where too big; never over the title bar or the menu.
+TEST(SheetPlacement, OverTheContentTheScreenShows)
+{
+    const QRect screen(0, 0, 1920, 1080);
+    const struct {
+        const char* name;
+        QSize sheet;
+        QRect content;
+        QPoint expected;
+    } rows[] = {
+        {"centred", {400, 300}, {100, 150, 1200, 800}, {500, 400}},
+        {"taller than the content", {400, 900}, {100, 150, 1200, 800}, {500, 150}},
+        {"wider than the content", {1400, 300}, {100, 150, 1200, 800}, {100, 400}},
+        {"content running off the screen's foot", {400, 300}, {100, 580, 1200, 800}, {500, 780}},
+        {"content running off the screen's left", {400, 300}, {-500, 100, 1000, 600}, {0, 250}},
+        {"content off every screen", {400, 300}, {2000, 100, 600, 400}, {2100, 150}},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(sheetPlaceOverContent(row.sheet, row.content, screen),
+                  QRect(row.expected, row.sheet))
+            << row.name;
+    }
+}
+
+// Over a main window the content is its central widget: the sheet stays below the menu and
+// follows the window as it changes size.
+TEST_F(SheetTest, ASheetLiesOverItsMainWindowsContent)
+{
+    QMainWindow window;
+    window.menuBar()->addMenu(QStringLiteral("File"));
+    auto* content = new QWidget(&window);
+    window.setCentralWidget(content);
+    window.setGeometry(40, 40, 700, 340);
+    window.show();
+    ModalConfirmSheet sheet(
+        "production.eliminar.analisis", "Gone for good.", "exclamationmark.triangle",
+        uiSystemOrange(), "app.eliminar", ModalButtonRole::destructive, [] {}, [] {}, &window);
+    sheet.present();
+    QCoreApplication::processEvents();
+    const auto contentOnScreen = [&] {
+        return QRect(content->mapToGlobal(QPoint(0, 0)), content->size());
+    };
+    EXPECT_EQ(sheet.geometry(), sheetPlaceOverContent(sheet.size(), contentOnScreen(),
+                                                      window.screen()->availableGeometry()));
+    EXPECT_GE(sheet.geometry().top(), contentOnScreen().top());
+    window.resize(560, 480);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(contentOnScreen().contains(sheet.geometry()))
+        << sheet.geometry().y() << " " << contentOnScreen().y();
+    EXPECT_EQ(sheet.geometry().center().x(), contentOnScreen().center().x());
     sheet.dismiss();
 }

@@ -1,6 +1,7 @@
 #include "diagram/editor/PlayDiagramEditorState.h"
 
 #include "model/PlayDiagramCanvasGeometry.h"
+#include "platform/Localization.h"
 
 #include <algorithm>
 
@@ -176,7 +177,7 @@ PlayTextAnnotation PlayDiagramEditorState::newTextAnnotation(QPointF norm) const
     const PlayDiagramEditorTypography typography = defaultTypography();
     PlayTextAnnotation text;
     text.id = QUuid::createUuid();
-    text.text = QStringLiteral("Texto");
+    text.text = localizedAppString(QStringLiteral("diagram.texto"));
     text.normX = std::clamp(norm.x(), 0.0, 1.0);
     text.normY = std::clamp(norm.y(), 0.0, 1.0);
     text.widthNorm = 0.28;

@@ -59,7 +59,7 @@ Play DiagramModeController::readSelectedPlay(const QUuid& playId) const
     }
     Play placeholder;
     placeholder.id = QUuid::createUuid();
-    placeholder.name = QStringLiteral("Jugada ") + QString::number(1);
+    placeholder.name = localizedAppFormat(QStringLiteral("diagram.jugada.n.fmt"), {1});
     placeholder.steps = {PlayStep::makeEmpty()};
     placeholder.createdAt = now();
     placeholder.updatedAt = placeholder.createdAt;

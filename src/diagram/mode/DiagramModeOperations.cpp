@@ -4,6 +4,7 @@
 #include "diagram/mode/PlaybookPackageService.h"
 #include "export/ClipsExportFolderServices.h"
 #include "model/JsonCoding.h"
+#include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
 #include "storage/PersistenceManager.h"
 
@@ -118,8 +119,8 @@ QString DiagramModeOperations::duplicatePlayName(const QString& baseName,
         names.insert(play.name);
     QString base = baseName.trimmed();
     if (base.isEmpty())
-        base = QStringLiteral("Jugada");
-    const QString first = base + QStringLiteral(" copia");
+        base = localizedAppString(QStringLiteral("diagram.jugada"));
+    const QString first = localizedAppFormat(QStringLiteral("app.nombre.copia.fmt"), {base});
     if (!names.contains(first))
         return first;
     for (int counter = 2;; ++counter) {
@@ -385,8 +386,9 @@ void DiagramModeOperations::shareLibraryEntries(const QList<PlayLibraryEntry>& e
                  QStringLiteral("diagram.no.se.encontraron.jugadas.para.exportar"));
         return;
     }
-    const QString title = plays.size() == 1
-                              ? plays.first().name
-                              : QString::number(plays.size()) + QStringLiteral(" jugadas");
+    const QString title =
+        plays.size() == 1
+            ? plays.first().name
+            : localizedAppFormat(QStringLiteral("diagram.n.jugadas.fmt"), {plays.size()});
     sharePackageFile(title, PlaybookPackageService::makePlaysPackage(title, plays));
 }

@@ -1,5 +1,6 @@
 #include "diagram/mode/PlaybookExportReferenceReport.h"
 
+#include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
 
 #include <QSet>
@@ -34,10 +35,12 @@ PlaybookExportReferenceReport::of(const PlaybookDocument& document,
     PlaybookExportOutline outline = document.exportOutline;
     if (outline.totalReferenceCount() < 1)
         return report;
-    outline.moveChapterReferencesIntoSections();
+    // A section made here names missing references as the export would name it.
+    const QString newSectionName = localizedAppString(QStringLiteral("diagram.seccion.1"));
+    outline.moveChapterReferencesIntoSections(newSectionName);
     QSet<QUuid> exported;
     for (const PlaybookExportItem& item : resolvePlaybookExportItems(
-             document, library, PlayDiagramExportScope::entirePlaybook(), search)) {
+             document, library, PlayDiagramExportScope::entirePlaybook(), search, newSectionName)) {
         exported.insert(item.referenceId);
         if (item.chapter)
             ++report.exportedByChapter[item.chapter->id];

@@ -3,6 +3,7 @@
 #include "model/DecodingError.h"
 #include "model/JsonCoding.h"
 #include "platform/ErrorDescriptions.h"
+#include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
 #include "storage/PersistenceManager.h"
 #include "storage/StorageFiles.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-const QString kImportedPlaybookName = QStringLiteral("Playbook importado");
 const QString kBackupsFolderName = QStringLiteral("PlaybookImportBackups");
 
 // Why a folder could not be made, for the alert.
@@ -240,7 +240,9 @@ QString PlaybookPackageService::importedPlaybookName(const QString& snapshotName
         return taken.contains(name) || name.compare(kLibraryPlaybookName, Qt::CaseInsensitive) == 0;
     };
     const QString trimmed = snapshotName.trimmed();
-    const QString base = trimmed.isEmpty() ? kImportedPlaybookName : trimmed;
+    const QString base = trimmed.isEmpty()
+                             ? localizedAppString(QStringLiteral("diagram.playbook.importado"))
+                             : trimmed;
     QString name = base;
     for (int n = 2; isTaken(name); ++n)
         name = QStringLiteral("%1 (%2)").arg(base).arg(n);
@@ -253,7 +255,8 @@ QString PlaybookPackageService::importedCopyName(const QString& playName,
     QSet<QString> taken;
     for (const Play& play : library.plays)
         taken.insert(play.name);
-    const QString candidate = playName + QStringLiteral(" (importada)");
+    const QString candidate =
+        localizedAppFormat(QStringLiteral("diagram.jugada.importada.fmt"), {playName});
     QString name = candidate;
     for (int n = 2; taken.contains(name); ++n)
         name = candidate + QLatin1Char(' ') + QString::number(n);

@@ -320,9 +320,14 @@ void ProductionCourtPistaController::confirmAppend()
     emit changed();
 }
 
+QString ProductionCourtPistaController::defaultNewListName()
+{
+    return localizedAppString(QStringLiteral("court.lista.desde.pista"));
+}
+
 void ProductionCourtPistaController::beginNewListFromPista()
 {
-    m_newListName = defaultNewListName;
+    m_newListName = defaultNewListName();
     m_showingNewListSheet = true;
     emit changed();
     emit newListSheetRequested();
@@ -338,7 +343,7 @@ bool ProductionCourtPistaController::createListFromFilter()
 {
     QString name = m_newListName.trimmed();
     if (name.isEmpty())
-        name = defaultNewListName;
+        name = defaultNewListName();
     const QList<QUuid> ids = filteredPistaMarkIds();
     const int count = int(ids.size());
     if (!m_store.listEditor().createManualList(name, ids))

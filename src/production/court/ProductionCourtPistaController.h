@@ -48,7 +48,8 @@ public:
         const QUuid& mediaId, const QString& videoFilename, const std::optional<QString>& formerPath)>;
 
     static constexpr int bannerDurationMs = 2800;
-    static inline const QString defaultNewListName = QStringLiteral("Lista desde pista");
+    // The proposed name of a list made from the court, in the interface's language.
+    static QString defaultNewListName();
 
     explicit ProductionCourtPistaController(AppState& store, QObject* parent = nullptr);
     ~ProductionCourtPistaController() override;
@@ -173,7 +174,7 @@ private:
     std::optional<QUuid> m_selectedTargetListId;
     bool m_showingNewListSheet = false;
     std::optional<ProductionPistaAppendConfirmationContext> m_pendingAppendConfirmation;
-    QString m_newListName = defaultNewListName;
+    QString m_newListName = defaultNewListName();
     std::optional<QString> m_listActionBanner;
     QTimer m_bannerTimer;
     QList<QUuid> m_playlistMarkIds;

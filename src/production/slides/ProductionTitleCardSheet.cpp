@@ -37,8 +37,6 @@ constexpr double kMinSheetHeight = 740;
 constexpr int kInspectorWidth = 360;
 constexpr double kCanvasRadius = 10;
 
-const QString kNewTextLayerText = QStringLiteral("Nuevo texto");
-
 QFrame* divider(Qt::Orientation orientation, QWidget* parent)
 {
     auto* line = new QFrame(parent);
@@ -343,7 +341,9 @@ void ProductionTitleCardSheet::updateLayerFrame(const QUuid& layerId,
 
 void ProductionTitleCardSheet::addTextLayer()
 {
-    editConfig([](ProductionTitleCardConfig& config) { config.addTextLayer(kNewTextLayerText); });
+    // The layer's text is the user's from now on: written in the language of the moment, then kept.
+    const QString text = localizedAppString(QStringLiteral("production.nuevo.texto"));
+    editConfig([&text](ProductionTitleCardConfig& config) { config.addTextLayer(text); });
     std::optional<QUuid> last;
     for (const ProductionTitleCardLayer& layer : m_config.value().effectiveLayers()) {
         if (layer.kind == ProductionTitleCardLayerKind::text)

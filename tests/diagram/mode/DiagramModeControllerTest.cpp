@@ -3,6 +3,7 @@
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
 #include "support/FilePermissions.h"
+#include "support/ScopedInterfaceLanguage.h"
 
 #include <QSignalSpy>
 
@@ -487,6 +488,10 @@ TEST_F(CoreModeTest, AMissingPlayReadsAsAPlaceholderThatIsNeverWritten)
     const QUuid missing = QUuid::createUuid();
     Play placeholder = c.readSelectedPlay(missing);
     EXPECT_EQ(placeholder.name, QStringLiteral("Jugada 1"));
+    {
+        const ScopedInterfaceLanguage english(QuillmereLanguagePreference::english);
+        EXPECT_EQ(c.readSelectedPlay(missing).name, QStringLiteral("Play 1"));
+    }
     EXPECT_EQ(placeholder.steps.size(), 1);
     EXPECT_NE(placeholder.id, missing);
     placeholder.name = QStringLiteral("Otra");

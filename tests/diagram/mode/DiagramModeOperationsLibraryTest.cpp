@@ -2,6 +2,7 @@
 
 #include "diagram/mode/DiagramModeController.h"
 #include "diagram/mode/PlaybookPackageService.h"
+#include "support/ScopedInterfaceLanguage.h"
 
 #include <QFileInfo>
 
@@ -242,6 +243,14 @@ TEST_F(DiagramModeOperationsTest, SharedPlaysPackageDropsRepeatsButTitlesByEntri
     EXPECT_EQ(fields().playbookAlertTitle, "diagram.nada.que.compartir");
     EXPECT_EQ(fields().playbookAlertMessage, "diagram.no.se.encontraron.jugadas.para.exportar");
     EXPECT_EQ(panels.saveRequests.size(), 2);
+
+    // The title is a new text: the English program writes it in English.
+    const ScopedInterfaceLanguage english(QuillmereLanguagePreference::english);
+    panels.answers = {folder + "/two.pb"};
+    ops->shareLibraryEntries({entryOf(plays[0]), entryOf(plays[1])});
+    ASSERT_EQ(panels.saveRequests.size(), 3);
+    EXPECT_EQ(panels.saveRequests.last().proposedFileName, "2 plays.pb");
+    EXPECT_EQ(PlaybookPackageService::readPackage(folder + "/two.pb").manifest.title, "2 plays");
 }
 
 TEST_F(DiagramModeOperationsTest, ProjectionOpensOnlyForAPlayOfItsPlaybook)
