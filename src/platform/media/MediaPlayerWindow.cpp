@@ -79,5 +79,9 @@ double MediaPlayer::lastTimeOfWindowFrames() const
 
 bool MediaPlayer::atWindowEnd() const
 {
-    return m_hasWindow && m_timeSeconds >= m_windowEndSeconds - frameTimeSlackSeconds;
+    // Where the picture is on its way to: play right after a seek back from the end plays.
+    const double time = m_seekWaiting    ? m_seekWaiting->targetSeconds
+                        : m_seekInFlight ? m_seekInFlight->targetSeconds
+                                         : m_timeSeconds;
+    return m_hasWindow && time >= m_windowEndSeconds - frameTimeSlackSeconds;
 }

@@ -1,0 +1,177 @@
+// The clip preview played into its clip's edges over drawing players on a 50 fps counter video,
+// every picture recorded: at every speed, forwards to the out point and backwards to the in
+// point, with and without a busy main thread, no frame outside the clip is shown, and the
+// preview rests on the clip's last (or first) frame.
+
+#include "PreviewTestSupport.h"
+
+#include "production/preview/TimelineEditor.h"
+#include "state/MediaAppStatePlayer.h"
+#include "support/ClipEdgePlays.h"
+#include "support/RealDisplay.h"
+#include "support/ShownFrames.h"
+#include "support/TestVideos.h"
+#include "support/WaitUntil.h"
+
+#include <QTest>
+#include <QThread>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+constexpr double kEdgesFps = 50.0;
+
+// The frames of a clip: from the one at its in point up to the one before its out point.
+struct ClipFrames {
+    qint64 inMs;
+    qint64 outMs;
+    int first() const { return int(std::floor(inMs * kEdgesFps / 1000.0 + 1e-6)); }
+    int last() const { return int(std::ceil(outMs * kEdgesFps / 1000.0 - 1e-6)) - 1; }
+};
+
+using EdgePlay = ClipEdgePlay<DazudadurePreviewController>;
+
+QList<EdgePlay> edgePlays()
+{
+    using C = DazudadurePreviewController;
+    return clipEdgePlays<C>([](C& c) { c.togglePlayPause(); }, [](C& c) { c.stepSpeedForward(); },
+                            [](C& c) { c.applySpeedMode(0, PreviewSpeedMode::Direction::reverse); },
+                            [](C& c) { c.stepSpeedReverse(); });
+}
+
+class PreviewClipEdgesDisplay : public PreviewView {
+protected:
+    void SetUp() override
+    {
+        PreviewView::SetUp();
+        QM_REQUIRE_REAL_DISPLAY();
+        TestVideoSpec spec;
+        spec.fps = kEdgesFps;
+        spec.durationSeconds = 6.0;
+        const QString video = TestVideos::path(spec);
+        ASSERT_FALSE(video.isEmpty());
+        services.playerFactory = &drawingPlayers;
+        services.fileExists = {};
+        services.loadDurationSeconds = {};
+        state->setProductionMediaResolvedPaths({});
+        inputs.mediaItems.first().videoPath = QUrl::fromLocalFile(video);
+        // The shape of a match's clip: in and out on frames, the out point's frame the first
+        // one after the clip.
+        inputs.list.items[1].overrideInMs = clip.inMs;
+        inputs.list.items[1].overrideOutMs = clip.outMs;
+        inputs.initialItemId = list.items[1].id;
+    }
+
+    DazudadurePreviewController& open()
+    {
+        DazudadurePreviewView& shown = showView();
+        DazudadurePreviewController& c = shown.controller();
+        EXPECT_TRUE(waitUntilSeen(
+            [&] { return c.player() && !c.isAwaitingLength() && frameShown() == clip.first(); },
+            20000))
+            << frameShown();
+        return c;
+    }
+
+    int frameShown() const
+    {
+        const auto* c = view ? &view->controller() : nullptr;
+        MediaPlayer* player = c && c->player() ? c->player()->mediaPlayer() : nullptr;
+        return player ? TestVideos::frameNumberInImage(player->videoFrameImage()) : -1;
+    }
+
+    // The playhead moved on the timeline to the time, and the picture there.
+    bool scrubTo(DazudadurePreviewController& c, double ms)
+    {
+        c.handleTimelineScrub(ms);
+        const int frame = int(std::floor(ms * kEdgesFps / 1000.0 + 1e-6));
+        return waitUntilSteady([&] { return !c.isPlaying() && frameShown() == frame; }, 20000, 100);
+    }
+
+    // Plays the way from where the playhead is, the main thread busy for a while right after,
+    // until the preview stopped at the edge ahead; then the pictures shown and where it rests.
+    void expectStopsOnTheEdge(DazudadurePreviewController& c, const EdgePlay& way, int busyMs,
+                              const ClipFrames& frames)
+    {
+        ShownFrames shown(c.player()->mediaPlayer());
+        ASSERT_TRUE(shown.draws());
+        way.start(c);
+        QThread::msleep(busyMs);
+        ASSERT_TRUE(waitUntilSeen([&] { return !c.isPlaying(); }, 20000));
+        const int edge = way.forwards ? frames.last() : frames.first();
+        EXPECT_TRUE(waitUntilSteady([&] { return frameShown() == edge; }, 10000, 150))
+            << "rests on " << frameShown() << ", shown " << shown.text();
+        QTest::qWait(100);
+        EXPECT_TRUE(shown.outside(frames.first(), frames.last()).isEmpty()) << shown.text();
+        ASSERT_FALSE(shown.frames().isEmpty());
+        EXPECT_EQ(shown.frames().last(), edge);
+        EXPECT_EQ(c.speedMode(), PreviewSpeedMode::normal());
+        // The time and the bar stand at the clip's end (or start) as the screen shows it.
+        const double edgeMs = double(way.forwards ? frames.outMs : frames.inMs);
+        EXPECT_NEAR(c.currentVideoTime() * 1000.0, edgeMs, 1.0);
+        QCoreApplication::processEvents();
+        EXPECT_NEAR(view->timelineEditor()->currentMs(), edgeMs, 1.0);
+    }
+
+    // 2.78 s ... 4.40 s: frames 139 to 219, the out point's frame 220.
+    const ClipFrames clip{2780, 4400};
+    MediaAppStatePlayerFactory drawingPlayers{MpvCoreSettings{true, false}};
+};
+
+} // namespace
+
+TEST_F(PreviewClipEdgesDisplay, NoFrameOutsideTheClipAtAnySpeedInEitherDirection)
+{
+    DazudadurePreviewController& c = open();
+    for (const EdgePlay& way : edgePlays()) {
+        for (const int busyMs : {0, 400}) {
+            SCOPED_TRACE(testing::Message() << way.name << ", busy " << busyMs << " ms");
+            ASSERT_TRUE(scrubTo(c, way.forwards ? clip.outMs - 300 : clip.inMs + 300))
+                << frameShown();
+            expectStopsOnTheEdge(c, way, busyMs, clip);
+        }
+    }
+}
+
+TEST_F(PreviewClipEdgesDisplay, PlayedWholeATrimmedClipRestsOnItsLastFrame)
+{
+    DazudadurePreviewController& c = open();
+    const ClipFrames trimmed{3000, 3800}; // frames 150 to 189
+    c.handleTrimEditingChanged(true);
+    c.handleTrimStartChanged(double(trimmed.inMs));
+    c.handleTrimEndChanged(double(trimmed.outMs));
+    c.handleTrimEditingChanged(false);
+    ASSERT_TRUE(waitUntilSteady([&] { return frameShown() == trimmed.first(); }, 20000, 100))
+        << frameShown();
+    expectStopsOnTheEdge(c, edgePlays().first(), 0, trimmed);
+    // Play there plays it again from its in point, to the same end.
+    ShownFrames again(c.player()->mediaPlayer());
+    c.togglePlayPause();
+    ASSERT_TRUE(waitUntilSeen([&] { return c.isPlaying(); }, 10000));
+    ASSERT_TRUE(waitUntilSeen([&] { return !c.isPlaying(); }, 20000));
+    EXPECT_TRUE(waitUntilSteady([&] { return frameShown() == trimmed.last(); }, 10000, 150))
+        << frameShown();
+    EXPECT_TRUE(again.outside(trimmed.first(), trimmed.last()).isEmpty()) << again.text();
+}
+
+TEST_F(PreviewClipEdgesDisplay, AReplayStillToComePlaysFromTheInPointWithoutLeavingTheClip)
+{
+    DetailedEditConfig edit;
+    edit.slowMotion = SlowMotionConfig{3200, 3600, SlowMotionFactor::half, 0, false, true, false};
+    inputs.list.items[1].detailedEdit = edit;
+    DazudadurePreviewController& c = open();
+    ASSERT_TRUE(scrubTo(c, clip.outMs - 300)) << frameShown();
+    ShownFrames shown(c.player()->mediaPlayer());
+    c.togglePlayPause();
+    QThread::msleep(400); // the slow pass ends meanwhile
+    ASSERT_TRUE(waitUntilSeen(
+        [&] { return c.detailedEditClipPhase() == DetailedEditClipPhase::repeatAfter; }, 20000));
+    // The replay plays the whole clip and stops at its end.
+    ASSERT_TRUE(waitUntilSeen([&] { return !c.isPlaying(); }, 20000));
+    EXPECT_TRUE(waitUntilSteady([&] { return frameShown() == clip.last(); }, 10000, 150))
+        << frameShown();
+    EXPECT_TRUE(shown.frames().contains(clip.first())) << shown.text();
+    EXPECT_TRUE(shown.outside(clip.first(), clip.last()).isEmpty()) << shown.text();
+}
