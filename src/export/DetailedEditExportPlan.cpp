@@ -68,12 +68,15 @@ public:
         }
     }
 
-    void hold(const DetailedFreezeFrame& freeze, int64_t sourceMs)
+    // A hold at the clip's end shows the last frame played: the frame at the out point is the
+    // first one after the clip.
+    void hold(const DetailedFreezeFrame& freeze, int64_t sourceMs, int64_t outMs)
     {
         ExportTimelinePiece piece;
         piece.kind = ExportTimelinePiece::Kind::hold;
         piece.sourceStartMs = std::max<int64_t>(sourceMs, 0);
         piece.sourceEndMs = piece.sourceStartMs;
+        piece.holdsFrameBefore = sourceMs >= outMs;
         piece.speed = 0;
         piece.outputStartTicks = m_plan.totalTicks;
         piece.outputLengthTicks = timelineTicksFromMs(std::max<int64_t>(freeze.durationMs, 0));
@@ -118,7 +121,7 @@ std::optional<DetailedEditExportPlan> DetailedEditExportPlan::build(qint64 inMs,
                           segment.toSpeed);
             break;
         case OutputSegment::Kind::freezeHold:
-            layer.hold(segment.freeze, segment.sourceMs());
+            layer.hold(segment.freeze, segment.sourceMs(), outMs);
             break;
         }
     }

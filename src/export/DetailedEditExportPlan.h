@@ -34,8 +34,9 @@ struct DetailedEditReplayBadgeSlot {
 
 // The planned pieces laid on the output clock: each source range stretched to its speed (a length
 // in 1/600 s), ramps as constant-speed steps of about 20 ms, each hold one frame held for the
-// freeze's duration (silent); with the freeze frames that have a picture and the replay passes
-// that show the badge, in output order. Pure; any thread.
+// freeze's duration (silent; at the out point, the clip's last frame); with the freeze frames
+// that have a picture and the replay passes that show the badge, in output order. Pure; any
+// thread.
 struct DetailedEditExportPlan {
     QList<ExportTimelinePiece> pieces;
     int64_t totalTicks = 0;

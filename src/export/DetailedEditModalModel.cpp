@@ -5,6 +5,7 @@
 #include "model/FreezeFrameNormalization.h"
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
+#include "platform/media/FrameTiming.h"
 
 #include <QImage>
 
@@ -350,8 +351,10 @@ void DetailedEditModalModel::addFreezeFrameAtPlayhead()
     const qint64 sourceMs = detailedEditSourceMs(context().clipIn, context().clipOut,
                                                  currentEditConfig(), m_previewOutputMs);
     const QString path = context().videoUrl.toLocalFile();
-    const auto captured =
-        path.isEmpty() ? std::nullopt : m_inputs.captureFrame(path, double(sourceMs) / 1000.0);
+    // At the out point the hold shows the clip's last frame, not the first one after it.
+    const double seconds =
+        heldFrameTimeSeconds(double(sourceMs) / 1000.0, double(context().clipOut) / 1000.0);
+    const auto captured = path.isEmpty() ? std::nullopt : m_inputs.captureFrame(path, seconds);
     if (captured) {
         freeze.capturedImageData = captured->first;
         const QImage image = QImage::fromData(captured->first);

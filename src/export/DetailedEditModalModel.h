@@ -267,6 +267,7 @@ private:
     void handlePlayedToClipEnd();
     void handlePlayedBackToClipIn();
     bool beginCrossedHold(double previousMs);
+    bool beginHoldAtClipEnd(double clipEndMs);
     void applyEffectivePreviewRate();
     void startSimulatedReverse(int index);
     void simulatedReverseStep(double stepSeconds);

@@ -4,6 +4,7 @@
 #include "export/DetailedEditModalModel.h"
 
 #include "export/DetailedEditTimeMapping.h"
+#include "platform/media/FrameTiming.h"
 
 #include <QScopedValueRollback>
 
@@ -278,21 +279,24 @@ void DetailedEditModalModel::handleModalTimeTick()
         *source <= double(context().clipIn) + kReverseStopMarginMs)
         stopReverseAtIn();
     else if (const double end = playableClipOutMs(); *source >= end - kClipEndMarginMs &&
-                                                     !reverse && (active || !m_isPlayingPreview))
+                                                     !reverse && (active || !m_isPlayingPreview)) {
         // Stopped by the player itself at the clip's end, playing, the pass ends on the player's
         // word (handlePlayedToClipEnd).
-        handlePreviewClipEnd(active);
+        if (!(active && beginHoldAtClipEnd(end)))
+            handlePreviewClipEnd(active);
+    }
     notify();
 }
 
 // The player stopped on the clip's last frame (the end of its window), or at its video's end
-// before the out point: the pass ends there.
+// before the out point: the pass ends there, after the holds at its end.
 void DetailedEditModalModel::handlePlayedToClipEnd()
 {
     if (!m_isPlayingPreview || m_displayingFreeze ||
         m_speedMode.kind == ModalSpeedMode::Kind::reverse)
         return;
-    handlePreviewClipEnd(true);
+    if (!beginHoldAtClipEnd(playableClipOutMs()))
+        handlePreviewClipEnd(true);
     notify();
 }
 
@@ -303,6 +307,28 @@ void DetailedEditModalModel::handlePlayedBackToClipIn()
         return;
     stopReverseAtIn();
     notify();
+}
+
+// The pass ends a little before the out point, where no tick has reached the holds on the
+// clip's last frame or after it yet: the export holds them, so each is held before the end.
+bool DetailedEditModalModel::beginHoldAtClipEnd(double clipEndMs)
+{
+    const DetailedEditConfig config = currentEditConfig();
+    if (config.freezeFrames.isEmpty() || m_phase != DetailedEditClipPhase::main)
+        return false;
+    const double from = mainPassOutputMs(roundedMs(clipEndMs - kClipEndMarginMs));
+    double acc = 0;
+    for (const OutputSegment& piece :
+         planDetailedEditSegments(context().clipIn, context().clipOut, config)) {
+        if (piece.kind == OutputSegment::Kind::freezeHold &&
+            !m_triggeredFreezeIds.contains(piece.freeze.id) && from <= acc + 0.001) {
+            beginPreviewFreezeHold(piece.freeze, acc);
+            return true;
+        }
+        const double d = piece.outputDurationMs();
+        acc += std::isfinite(d) ? d : 0;
+    }
+    return false;
 }
 
 bool DetailedEditModalModel::beginCrossedHold(double previousMs)
@@ -534,8 +560,11 @@ void DetailedEditModalModel::beginPreviewFreezeHold(const DetailedFreezeFrame& f
     cancelReverseTimer();
     const qint64 source = detailedEditSourceMs(context().clipIn, context().clipOut,
                                                currentEditConfig(), startMs);
+    // At the out point the clip's last frame is held, not the first one after it.
     if (player())
-        player()->seek(double(source) / 1000.0, 0, 0, {});
+        player()->seek(
+            heldFrameTimeSeconds(double(source) / 1000.0, double(context().clipOut) / 1000.0), 0, 0,
+            {});
     // The clock stays at the hold's start; mapping the held source back would land before it.
     m_previewOutputMs = startMs;
     m_freezeResumeTask.reset();
@@ -557,7 +586,11 @@ void DetailedEditModalModel::endPreviewFreezeHold(const DetailedFreezeFrame& fre
                                                currentEditConfig(), m_previewOutputMs);
     if (player())
         player()->seek(double(source) / 1000.0, 0, 0, {});
-    if (resume)
+    // After a hold at the clip's end nothing is left to play (the player's window refuses): the
+    // pass ends there.
+    if (resume && double(source) >= playableClipOutMs())
+        handlePreviewClipEnd(true);
+    else if (resume)
         startModalPlayback(m_resumeSpeedMode);
     notify();
 }

@@ -1,11 +1,14 @@
 #include "export/ExportTimeline.h"
 
+#include "platform/media/FrameTiming.h"
+
 #include <algorithm>
 
 double ExportTimelinePiece::sourceSecondsAt(double outputSeconds) const
 {
     if (kind == Kind::hold)
-        return sourceStartMs / 1000.0;
+        return holdsFrameBefore ? frameBeforeTimeSeconds(sourceStartMs / 1000.0)
+                                : sourceStartMs / 1000.0;
     const double into = std::max(outputSeconds - timelineSeconds(outputStartTicks), 0.0);
     const double seconds = sourceStartMs / 1000.0 + into * speed;
     return std::min(seconds, sourceEndMs / 1000.0);

@@ -35,6 +35,9 @@ struct ExportTimelinePiece {
     double speed = 1.0; // of a play piece
     int64_t outputStartTicks = 0;
     int64_t outputLengthTicks = 0;
+    // A hold at the end of a range shows the range's last frame, the one that starts before the
+    // held time, not the frame at it.
+    bool holdsFrameBefore = false;
 
     // The source time shown at an output time inside the piece, in seconds.
     double sourceSecondsAt(double outputSeconds) const;

@@ -174,15 +174,12 @@ QList<OutputSegment> planDetailedEditSegments(qint64 clipIn, qint64 clipOut,
                      [](const DetailedFreezeFrame& a, const DetailedFreezeFrame& b) {
                          return a.outputTimeMs < b.outputTimeMs;
                      });
-    double total = 0;
-    for (const OutputSegment& piece : mainPass)
-        total += piece.outputDurationMs();
+    // A stored time counts the holds before it, so how far the main pass reaches is for the walk
+    // to say: a freeze in the clip's last seconds behind an earlier hold is still in the clip.
     QList<DetailedFreezeFrame> playing;
-    for (const DetailedFreezeFrame& freeze : sorted) {
-        const double relative = double(freeze.outputTimeMs) - offset;
-        if (relative >= 0 && relative < total)
+    for (const DetailedFreezeFrame& freeze : sorted)
+        if (double(freeze.outputTimeMs) - offset >= 0)
             playing << freeze;
-    }
     result << insertFreezeHolds(mainPass, playing, offset);
     if (slowMotion && slowMotion->repeatNormalAfter)
         result << OutputSegment::sourcePlayback(clipIn, clipOut, 1.0f, true);
@@ -190,6 +187,10 @@ QList<OutputSegment> planDetailedEditSegments(qint64 clipIn, qint64 clipOut,
 }
 
 namespace {
+
+// How far past the end a stored freeze time may lie and still be at the end: the times are
+// whole milliseconds, rounded from the output time of the out point.
+constexpr double kEndSlackMs = 0.5;
 
 // A piece cut at an output distance into it: what plays before the freeze, what after, and the
 // source time of the held frame.
@@ -265,12 +266,16 @@ QList<OutputSegment> insertFreezeHolds(const QList<OutputSegment>& pieces,
     QList<OutputSegment> result;
     double cursor = 0;
     qsizetype next = 0;
-    for (const OutputSegment& piece : pieces) {
-        OutputSegment current = piece;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        OutputSegment current = pieces[i];
+        const bool last = i + 1 == pieces.size();
         while (next < freezes.size()) {
             const DetailedFreezeFrame& freeze = freezes[next];
             const double relative = double(freeze.outputTimeMs) - offsetMs;
-            if (!(relative < cursor + current.outputDurationMs()))
+            const double end = cursor + current.outputDurationMs();
+            // A freeze at the end of the pieces (the clip's out point, its time taken to whole
+            // ms) is held there, after the last frame, rather than lost.
+            if (!(relative < end || (last && relative <= end + kEndSlackMs)))
                 break;
             const PieceCut cut = cutPiece(current, relative - cursor);
             if (cut.before) {

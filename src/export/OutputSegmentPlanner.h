@@ -46,7 +46,9 @@ QList<OutputSegment> planDetailedEditSegments(qint64 clipIn, qint64 clipOut,
                                               const DetailedEditConfig& config);
 
 // Cuts the pieces at each freeze's output time (less the offset) and inserts the holds; the
-// freezes come in ascending outputTimeMs.
+// freezes come in ascending outputTimeMs. A freeze at the end of the pieces is held after the
+// whole of them, with their end as its source time (the clip's last frame); one past the end is
+// left out.
 QList<OutputSegment> insertFreezeHolds(const QList<OutputSegment>& pieces,
                                        const QList<DetailedFreezeFrame>& freezes,
                                        double offsetMs);

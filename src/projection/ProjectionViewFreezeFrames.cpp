@@ -1,6 +1,7 @@
 #include "projection/ProjectionViewController.h"
 
 #include "export/DetailedEditTimeMapping.h"
+#include "platform/media/FrameTiming.h"
 #include "production/preview/PreviewPlaybackMath.h"
 
 #include <QPointer>
@@ -162,7 +163,10 @@ void ProjectionViewController::activateDetailedFreezeFrame(const DetailedFreezeF
         detailedEditSourceMs(clipStartMs(item), clipEndMs(item), config, double(freeze.outputTimeMs));
     const double savedRate = m_playbackRate;
     pausePlayback();
-    const double heldSeconds = double(sourceMs) / 1000.0;
+    // At the out point the clip's last frame is held, as the export holds it, not the first
+    // frame after the clip.
+    const double heldSeconds =
+        heldFrameTimeSeconds(double(sourceMs) / 1000.0, double(clipEndMs(item)) / 1000.0);
     seekExactly(heldSeconds, {});
     setCurrentTime(heldSeconds);
     m_triggeredDetailedFreezeIds.insert(freeze.id);

@@ -103,28 +103,58 @@ protected:
 
 TEST_F(EditorTransportRealPlayer, PlayedAndPausedTheTimeIsThePicturesAndAStepShowsTheNextFrame)
 {
-    showTwoClips();
-    editor().seekTimeline(0);
-    ASSERT_TRUE(pausedOn(one, 87)) << trace();
-    for (int round = 0; round < 10; ++round) {
-        SCOPED_TRACE(round);
-        const int from = frameShown();
-        press(Qt::Key_K);
-        ASSERT_TRUE(waitFor([&] { return editor().isPlaying() && frameShown() >= from + 2; }))
-            << trace();
-        // A busy interface: the player shows frames whose times it has not read yet.
-        QThread::msleep(30 + 15 * (round % 3));
-        press(Qt::Key_K);
-        const EditorClip clip = *editor().selectedEditorClip();
-        ASSERT_TRUE(pausedOn(clip)) << trace();
-        QTest::qWait(60);
-        ASSERT_TRUE(pausedOn(clip)) << "after a while " << trace();
-        const int paused = frameShown();
-        press(Qt::Key_M);
-        if (clip.id == one.id && paused == lastFrame(one))
-            ASSERT_TRUE(pausedOn(two, firstFrame(two))) << trace();
-        else
-            ASSERT_TRUE(pausedOn(clip, paused + 1)) << trace();
+    // What happens between play and pause: nothing, or a step and play again at once, whose seek
+    // lands while playback goes on and is read by a busy interface (for spans spread over two
+    // frames' periods). The steps go on a new screen each round: a player that took such a
+    // landing for a late one would seek from further back for the rest of its item, where later
+    // rounds could no longer catch it.
+    struct Way {
+        const char* name;
+        int rounds;
+        bool newScreenEachRound;
+        std::function<void(int round)> whilePlaying;
+    };
+    const Way ways[] = {
+        {"played", 10, false, [](int) {}},
+        {"stepped and played on at once", 8, true,
+         [&](int round) {
+             press(Qt::Key_M);
+             press(Qt::Key_K);
+             const unsigned long busyMs = 40 + 5 * round;
+             QThread::msleep(busyMs);
+             QCoreApplication::processEvents();
+             QThread::msleep(busyMs);
+         }},
+    };
+    for (const Way& way : ways) {
+        for (int round = 0; round < way.rounds; ++round) {
+            SCOPED_TRACE(testing::Message() << way.name << ", round " << round);
+            if (round == 0 || way.newScreenEachRound) {
+                window.reset();
+                media_.clear();
+                showTwoClips();
+                editor().seekTimeline(0);
+                ASSERT_TRUE(pausedOn(one, 87)) << trace();
+            }
+            const int from = frameShown();
+            press(Qt::Key_K);
+            ASSERT_TRUE(waitFor([&] { return editor().isPlaying() && frameShown() >= from + 2; }))
+                << trace();
+            // A busy interface: the player shows frames whose times it has not read yet.
+            QThread::msleep(30 + 15 * (round % 3));
+            way.whilePlaying(round);
+            press(Qt::Key_K);
+            const EditorClip clip = *editor().selectedEditorClip();
+            ASSERT_TRUE(pausedOn(clip)) << trace();
+            QTest::qWait(60);
+            ASSERT_TRUE(pausedOn(clip)) << "after a while " << trace();
+            const int paused = frameShown();
+            press(Qt::Key_M);
+            if (clip.id == one.id && paused == lastFrame(one))
+                ASSERT_TRUE(pausedOn(two, firstFrame(two))) << trace();
+            else
+                ASSERT_TRUE(pausedOn(clip, paused + 1)) << trace();
+        }
     }
 }
 

@@ -152,3 +152,30 @@ TEST_F(DetailedEditClipEdgesDisplay, AReplayAfterPlaysTheClipAgainWithoutLeaving
         << shown.text();
     EXPECT_TRUE(shown.outside(kModalFirstFrame, kModalLastFrame).isEmpty()) << shown.text();
 }
+
+TEST_F(DetailedEditClipEdgesDisplay, AFreezeAtTheOutPointHoldsTheLastFrameAndThePassEnds)
+{
+    DetailedFreezeFrame freeze;
+    freeze.id = QUuid::createUuid();
+    freeze.outputTimeMs = kModalClipOut - kModalClipIn;
+    freeze.durationMs = 500;
+    freeze.canvasSize = {320, 240};
+    DetailedEditConfig edit;
+    edit.freezeFrames = {freeze};
+    DetailedEditModalModel& model = present(edit);
+    ASSERT_TRUE(scrubTo(model, kModalClipOut - 300)) << frameShown();
+    ShownFrames shown(model.player()->mediaPlayer());
+    model.togglePreviewPlayback();
+    ASSERT_TRUE(waitUntilSeen([&] { return model.isHoldPending(); }, 20000));
+    // After the hold nothing is left to play: the pass ends, back at the in point.
+    ASSERT_TRUE(waitUntilSeen(
+        [&] {
+            return !model.isHoldPending() && !model.isPreviewPlaybackActive() &&
+                   !model.isPlayingPreview();
+        },
+        20000));
+    EXPECT_TRUE(waitUntilSteady([&] { return frameShown() == kModalFirstFrame; }, 10000, 150))
+        << frameShown();
+    EXPECT_TRUE(shown.frames().contains(kModalLastFrame)) << shown.text();
+    EXPECT_TRUE(shown.outside(kModalFirstFrame, kModalLastFrame).isEmpty()) << shown.text();
+}

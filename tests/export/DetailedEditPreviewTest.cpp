@@ -46,6 +46,7 @@ struct Preview {
         std::make_shared<FakeDetailedEditScheduler>();
     std::unique_ptr<DetailedEditModalModel> model;
     QList<QUuid> holdsBegun;
+    QList<double> capturedSeconds; // where freeze pictures were asked for
 
     explicit Preview(std::optional<DetailedEditConfig> config, qint64 clipIn = 10000,
                      qint64 clipOut = 20000)
@@ -56,9 +57,13 @@ struct Preview {
         inputs.context.item.detailedEdit = std::move(config);
         inputs.context.clipIn = clipIn;
         inputs.context.clipOut = clipOut;
+        inputs.context.videoUrl = QUrl::fromLocalFile(QStringLiteral("/nowhere/clip.mp4"));
         inputs.player = player;
         inputs.scheduler = clock;
-        inputs.captureFrame = [](const QString&, double) { return std::nullopt; };
+        inputs.captureFrame = [this](const QString&, double seconds) {
+            capturedSeconds << seconds;
+            return std::nullopt;
+        };
         model = std::make_unique<DetailedEditModalModel>(std::move(inputs));
         model->preparePreview();
         player->becomeReady();
@@ -160,6 +165,72 @@ TEST(DetailedEditPreviewTest, HoldsEachFreezeOncePerPassAndResumes)
     EXPECT_EQ(preview.holdsBegun.size(), 1);
     EXPECT_FALSE(preview.model->isPreviewPlaybackActive());
     EXPECT_DOUBLE_EQ(preview.player->time, 10.0);
+}
+
+// The pass ends a little before the out point; a freeze at the out point (behind an earlier hold,
+// or where the clip ends slowed) is held first, on the clip's last frame, as the export holds
+// it, and then the pass ends: rewound, or on into the replay after.
+TEST(DetailedEditPreviewTest, HoldsAFreezeAtTheOutPointBeforeThePassEnds)
+{
+    struct Row {
+        const char* name;
+        std::optional<SlowMotionConfig> slow;
+        QList<DetailedFreezeFrame> freezes;
+        double untilHeldSeconds;
+        DetailedEditClipPhase after;
+    };
+    const DetailedFreezeFrame early = freezeWithCanvasAt(2000, 1000);
+    const Row rows[] = {
+        {"plain", std::nullopt, {freezeWithCanvasAt(10000, 1000)}, 10.2,
+         DetailedEditClipPhase::main},
+        {"behind an earlier hold", std::nullopt, {early, freezeWithCanvasAt(11000, 1000)}, 11.2,
+         DetailedEditClipPhase::main},
+        {"slowed to the out point, replayed after", slow(18000, 20000, 0, false, true),
+         {freezeWithCanvasAt(12000, 1000)}, 12.2, DetailedEditClipPhase::repeatAfter},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        DetailedEditConfig config;
+        config.slowMotion = row.slow;
+        config.freezeFrames = row.freezes;
+        Preview preview(config);
+        preview.model->togglePreviewPlayback();
+        preview.run(row.untilHeldSeconds);
+        ASSERT_TRUE(preview.model->displayingFreeze());
+        EXPECT_EQ(preview.model->displayingFreeze()->id, row.freezes.last().id);
+        EXPECT_TRUE(preview.model->isHoldPending());
+        EXPECT_LT(preview.player->time, 20.0);
+        EXPECT_GT(preview.player->time, 19.99);
+
+        preview.run(1.2);
+        EXPECT_FALSE(preview.model->displayingFreeze());
+        EXPECT_EQ(preview.model->previewClipPhase(), row.after);
+        QList<QUuid> ids;
+        for (const DetailedFreezeFrame& freeze : row.freezes)
+            ids << freeze.id;
+        EXPECT_EQ(preview.holdsBegun, ids);
+        if (row.after == DetailedEditClipPhase::main) {
+            EXPECT_FALSE(preview.model->isPreviewPlaybackActive());
+            EXPECT_DOUBLE_EQ(preview.player->time, 10.0);
+        } else {
+            EXPECT_TRUE(preview.model->isPreviewPlaybackActive());
+            EXPECT_LT(preview.player->time, 10.5);
+        }
+    }
+}
+
+// A freeze added with the playhead at the out point takes the clip's last frame as its picture.
+TEST(DetailedEditPreviewTest, AFreezeAddedAtTheOutPointCapturesTheLastFrame)
+{
+    Preview preview(std::nullopt);
+    for (const qint64 sourceMs : {qint64(15000), qint64(20000)}) {
+        preview.model->scrubToSource(sourceMs);
+        preview.model->addFreezeFrameAtPlayhead();
+    }
+    ASSERT_EQ(preview.capturedSeconds.size(), 2);
+    EXPECT_DOUBLE_EQ(preview.capturedSeconds[0], 15.0);
+    EXPECT_LT(preview.capturedSeconds[1], 20.0);
+    EXPECT_GT(preview.capturedSeconds[1], 19.99);
 }
 
 TEST(DetailedEditPreviewTest, ClockStaysInTheMainPassWithAReplayBefore)

@@ -205,18 +205,100 @@ TEST(OutputSegmentPlannerTest, FreezeEdgeCases)
     EXPECT_EQ(pieces[2].sourceStartMs, 5000);
     EXPECT_EQ(pieces[2].sourceEndMs, 5000);
 
-    // In a replay pass or past the main pass's measure (holds not counted): no hold.
+    // The main pass of 13411.817 ms reaches 15911.817 ms with its holds: a freeze at 14000
+    // behind the 2000 ms hold is still in the clip; one in a replay pass or past the holds' end
+    // gets no hold.
     config = {};
     config.slowMotion = slowMotion(12000, 15000, SlowMotionFactor::half, 500, true);
     config.freezeFrames = {freezeAt(5000, 1000), freezeAt(11000, 2000),
-                           freezeAt(10000 + 14000, 500)};
+                           freezeAt(10000 + 14000, 500), freezeAt(10000 + 15913, 500)};
     pieces = planDetailedEditSegments(10000, 20000, config);
-    int holds = 0;
+    QList<QUuid> held;
     for (const OutputSegment& piece : pieces)
-        holds += piece.kind == Kind::freezeHold;
-    EXPECT_EQ(holds, 1);
+        if (piece.kind == Kind::freezeHold)
+            held << piece.freeze.id;
+    EXPECT_EQ(held, (QList<QUuid>{config.freezeFrames[1].id, config.freezeFrames[2].id}));
 
     EXPECT_TRUE(insertFreezeHolds({}, {freezeAt(0, 10)}, 0).isEmpty());
+}
+
+// A freeze at the clip's out point (its stored time the output time of the out point, taken to
+// whole ms) is held after the whole clip on the out point's time, which the export turns into
+// the clip's last frame; one a millisecond past it is not in the clip.
+TEST(OutputSegmentPlannerTest, FreezeAtTheClipsEnd)
+{
+    struct Row {
+        const char* name;
+        std::optional<SlowMotionConfig> slow;
+        QList<DetailedFreezeFrame> freezes;
+        qint64 heldSourceMs; // of the last hold; -1: no hold
+        double holdStartMs;  // its output start
+        qint64 holds;
+    };
+    const DetailedFreezeFrame early = freezeAt(2000, 1000);
+    const std::optional<SlowMotionConfig> plain;
+    // Ramps of 500 ms: the main pass lasts 13411.817 ms.
+    const auto ramped = slowMotion(12000, 15000, SlowMotionFactor::half, 500);
+    // The last 2 s at half speed: the clip's last frame (19960 ... 20000) lasts 80 ms of output.
+    const auto slowEnd = slowMotion(18000, 20000, SlowMotionFactor::half, 0);
+    const Row rows[] = {
+        {"at the out point", plain, {freezeAt(10000, 3000)}, 20000, 10000, 1},
+        {"1 ms before it", plain, {freezeAt(9999, 3000)}, 19999, 9999, 1},
+        {"1 ms past it", plain, {freezeAt(10001, 3000)}, -1, 0, 0},
+        {"behind an earlier hold", plain, {early, freezeAt(11000, 3000)}, 20000, 11000, 2},
+        {"two at the out point", plain, {freezeAt(10000, 3000), freezeAt(10000, 500)}, 20000,
+         13000, 2},
+        {"end rounded up", ramped, {freezeAt(13412, 3000)}, 20000, 13411.817, 1},
+        {"end rounded down", ramped, {freezeAt(13411, 3000)}, 19999, 13410.817, 1},
+        {"rounded up, 1 ms past", ramped, {freezeAt(13413, 3000)}, -1, 0, 0},
+        {"slowed out point", slowEnd, {freezeAt(12000, 3000)}, 20000, 12000, 1},
+        {"in the slowed last frame", slowEnd, {freezeAt(11999, 3000)}, 20000, 12000, 1},
+        {"in the slowed last frame, earlier", slowEnd, {freezeAt(11930, 3000)}, 19965, 11930, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        DetailedEditConfig config;
+        config.slowMotion = row.slow;
+        config.freezeFrames = row.freezes;
+        const QList<OutputSegment> pieces = planDetailedEditSegments(10000, 20000, config);
+        qint64 holds = 0;
+        double cursor = 0;
+        double holdStart = 0;
+        qint64 heldSource = -1;
+        for (const OutputSegment& piece : pieces) {
+            if (piece.kind == Kind::freezeHold) {
+                ++holds;
+                holdStart = cursor;
+                heldSource = piece.sourceMs();
+            }
+            cursor += piece.outputDurationMs();
+        }
+        EXPECT_EQ(holds, row.holds);
+        EXPECT_EQ(heldSource, row.heldSourceMs);
+        if (row.holds == 0)
+            continue;
+        EXPECT_NEAR(holdStart, row.holdStartMs, 0.01);
+        // The whole clip plays around the holds, and nothing plays past its out point.
+        double played = 0;
+        for (const OutputSegment& piece : pieces) {
+            EXPECT_LE(piece.sourceEndMs, 20000);
+            if (piece.kind != Kind::freezeHold)
+                played += double(piece.sourceEndMs - piece.sourceStartMs);
+        }
+        EXPECT_DOUBLE_EQ(played, 10000);
+        EXPECT_EQ(pieces.last().sourceEndMs, 20000);
+    }
+
+    // Before a replay after: the end hold closes the main pass, the replay follows it whole.
+    DetailedEditConfig replayed;
+    replayed.slowMotion = slowMotion(12000, 15000, SlowMotionFactor::half, 500, true, true);
+    replayed.freezeFrames = {freezeAt(10000 + 13412, 3000)};
+    const QList<OutputSegment> pieces = planDetailedEditSegments(10000, 20000, replayed);
+    ASSERT_GE(pieces.size(), 3);
+    EXPECT_TRUE(pieces.last().isReplayPass);
+    EXPECT_EQ(pieces[pieces.size() - 3].kind, Kind::freezeHold);
+    EXPECT_EQ(pieces[pieces.size() - 3].sourceMs(), 20000);
+    EXPECT_EQ(detailedEditOutputDurationMs(10000, 20000, replayed), 36412);
 }
 
 TEST(DetailedEditTimeMappingTest, WorkedValues)

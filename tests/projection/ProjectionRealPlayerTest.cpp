@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -112,9 +113,9 @@ TEST_F(ProjectionRealPlayers, AFreezeHoldsItsExactFrameAndPassesRestartExactly)
     ASSERT_TRUE(waitFor([&] { return !p.activeFreezeFrame() && p.isPlayingClip(); }));
 }
 
-// A detailed freeze on a clip's last frame lies inside the clip's end check (30 ms before the
-// out point); the export holds it, so the projection does too. One at the out point or past it
-// is held by neither, and those clips end at their out points.
+// A detailed freeze on a clip's last frame or at its out point lies inside the clip's end check
+// (30 ms before the out point); the export holds it on the clip's last frame, so the projection
+// does too. One past the out point is held by neither, and every clip ends at its out point.
 TEST_F(ProjectionRealPlayers, AFreezeOnTheLastFrameIsHeldAsTheExportHoldsIt)
 {
     const QList<qint64> freezeOutputMs{967, 1000, 1500}; // of 1 s clips: last frame, end, past
@@ -135,7 +136,7 @@ TEST_F(ProjectionRealPlayers, AFreezeOnTheLastFrameIsHeldAsTheExportHoldsIt)
                 exportHeldMs.insert(list.items[i].id, segment.sourceMs());
     }
     setItem(3, 12000, 13000);
-    ASSERT_EQ(exportHeldMs.size(), 1);
+    ASSERT_EQ(exportHeldMs.size(), 2);
     services.freezeHoldIntervalMs = [](qint64 ms) { return int(ms); };
     ProjectionViewController& p = openProjection();
     ASSERT_TRUE(waitFor([&] { return p.player() && !p.isSeeking(); }));
@@ -152,10 +153,16 @@ TEST_F(ProjectionRealPlayers, AFreezeOnTheLastFrameIsHeldAsTheExportHoldsIt)
             latestTimes[*current] = std::max(latestTimes.value(*current), p.currentTime());
         return false;
     }));
-    EXPECT_EQ(heldFrames.keys(), exportHeldMs.keys());
-    const qint64 heldMs = exportHeldMs.value(list.items[0].id);
-    EXPECT_EQ(heldMs, 2967);
-    EXPECT_EQ(heldFrames.value(list.items[0].id), int(heldMs * 30 / 1000));
+    QList<QUuid> held = heldFrames.keys();
+    QList<QUuid> exported = exportHeldMs.keys();
+    std::sort(held.begin(), held.end());
+    std::sort(exported.begin(), exported.end());
+    EXPECT_EQ(held, exported);
+    EXPECT_EQ(exportHeldMs.value(list.items[0].id), 2967);
+    EXPECT_EQ(heldFrames.value(list.items[0].id), 2967 * 30 / 1000);
+    // Held at the out point: the clip's last frame, not the out point's own.
+    EXPECT_EQ(exportHeldMs.value(list.items[1].id), 6000);
+    EXPECT_EQ(heldFrames.value(list.items[1].id), 6000 * 30 / 1000 - 1);
     for (int i = 0; i < 3; ++i)
         EXPECT_LE(latestTimes.value(list.items[i].id), 2.0 + 3.0 * i + 1.0 + 0.05) << i;
 }

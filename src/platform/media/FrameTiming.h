@@ -9,3 +9,17 @@ inline constexpr double frameTimeToleranceSeconds = 0.001;
 
 // Frame times are compared with this much slack for the rounding of seconds held as doubles.
 inline constexpr double frameTimeSlackSeconds = 1e-6;
+
+// A time whose frame is the last one that starts before t: the last frame of a range that ends
+// at t (the frame at t itself belongs to what follows).
+inline constexpr double frameBeforeTimeSeconds(double t)
+{
+    return t - frameTimeToleranceSeconds - 2 * frameTimeSlackSeconds;
+}
+
+// The time to show for a frame held at a time of a range that ends at endSeconds: at the end or
+// past it, the last frame played rather than the first one after the range.
+inline constexpr double heldFrameTimeSeconds(double seconds, double endSeconds)
+{
+    return seconds >= endSeconds ? frameBeforeTimeSeconds(seconds) : seconds;
+}

@@ -73,8 +73,7 @@ double MediaPlayer::lastTimeOfWindowFrames() const
     // that of the end would show the frame at the end.
     if (!m_hasWindow)
         return std::numeric_limits<double>::infinity();
-    return std::max(m_windowEndSeconds - frameTimeToleranceSeconds - 2 * frameTimeSlackSeconds,
-                    m_windowStartSeconds);
+    return std::max(frameBeforeTimeSeconds(m_windowEndSeconds), m_windowStartSeconds);
 }
 
 bool MediaPlayer::atWindowEnd() const

@@ -1,6 +1,7 @@
 #include "production/preview/DazudadurePreviewController.h"
 
 #include "export/DetailedEditTimeMapping.h"
+#include "platform/media/FrameTiming.h"
 
 #include <cmath>
 
@@ -98,12 +99,14 @@ void DazudadurePreviewController::beginDetailedFreeze(const DetailedFreezeFrame&
     const qint64 source =
         edit ? detailedEditSourceMs(range.inMs, range.outMs, *edit, double(freeze.outputTimeMs))
              : range.inMs;
-    const double holdSeconds = double(source) / 1000.0;
+    // At the out point the clip's last frame is held, as the export holds it.
+    const double holdSeconds =
+        heldFrameTimeSeconds(double(source) / 1000.0, double(range.outMs) / 1000.0);
     const double savedRate = m_player ? m_player->rate() : 0.0;
     if (m_player)
         m_player->pause();
     m_speedMode = PreviewSpeedMode::normal();
-    // Within the clip's window: a freeze at its out point holds the clip's last frame.
+    // A seek within the clip: the playback window stays.
     if (m_player)
         m_player->seek(holdSeconds, 0, 0, {});
     m_currentVideoTime = holdSeconds;
@@ -126,12 +129,7 @@ void DazudadurePreviewController::endDetailedFreeze(const QUuid& freezeId, doubl
     if (m_player) {
         QPointer<DazudadurePreviewController> self(this);
         m_player->seek(resumeSeconds, 0, 0, [self, savedRate](bool) {
-            if (!self || savedRate == 0 || !self->m_player)
-                return;
-            // Held at the window's end there is nothing left to play: the clip ends there.
-            if (self->stoppedAtPlaybackWindowEnd())
-                self->handlePlayedToEnd();
-            else
+            if (self && savedRate != 0 && self->m_player)
                 self->m_player->setRate(self->effectivePlaybackRate(1.0));
         });
     }

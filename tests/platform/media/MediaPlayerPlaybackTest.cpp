@@ -39,11 +39,11 @@ protected:
 
     // Paused, the time is the frame shown (the last that starts at most 1 ms before it), the
     // observers were told it, and both stay.
-    void expectStoppedOnTheFrameTold(const double& told)
+    void expectStoppedOnTheFrameTold(const double& told, double fps = 25.0)
     {
         const auto consistent = [&] {
             const int frame = TestVideos::frameNumberInImage(m_player.videoFrameImage());
-            return frame == int(std::floor((m_player.currentTimeSeconds() + 0.001) * 25.0)) &&
+            return frame == int(std::floor((m_player.currentTimeSeconds() + 0.001) * fps)) &&
                    told == m_player.currentTimeSeconds();
         };
         EXPECT_TRUE(QTest::qWaitFor(consistent, 2000))
@@ -122,6 +122,50 @@ TEST_F(MediaPlayerPlaybackTest, PausedTimeMatchesTheFrameShownHoweverOftenThePau
             c.pause(m_player);
             expectStoppedOnTheFrameTold(told);
         }
+    }
+}
+
+TEST_F(MediaPlayerPlaybackTest, PlayAtOnceAfterAFrameStepTakesTheTimeWherePlaybackWent)
+{
+    // A step while playing, and play again at once: mpv plays on through the step's seek, and
+    // when its landing is read it is frames past the one stepped to (more than a frame and a half
+    // at 50 fps). The time is where mpv is. Taken for a late landing instead, the seek would go
+    // again and step back a frame, and the pause would tell the frame stepped to under a later
+    // picture.
+    TestVideoSpec spec;
+    spec.fps = 50.0;
+    const QString path = TestVideos::path(spec);
+    ASSERT_FALSE(path.isEmpty());
+    double told = -1;
+    m_player.addPeriodicTimeObserver(0.05, [&](double seconds) { told = seconds; });
+    const auto frameShown = [&] {
+        return TestVideos::frameNumberInImage(m_player.videoFrameImage());
+    };
+    // The main thread is busy while mpv lands and plays on, reads the landing, and is busy as
+    // long again before the pause: spans spread over two frames' periods.
+    for (int busyMs = 40; busyMs < 80; busyMs += 5) {
+        SCOPED_TRACE(testing::Message() << "busy " << busyMs << " ms");
+        // A new item each round: a landing taken for a late one widens how far back mpv seeks
+        // for the rest of the item, and once that is at its widest none is sought again.
+        m_player.loadFile(path);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return m_player.status() == MediaPlayerStatus::readyToPlay; }, 10000));
+        m_player.play();
+        ASSERT_TRUE(waitForTime([](double t) { return t > 0.1; }));
+        // mpv shows frames whose times are not read yet.
+        QThread::msleep(40);
+        m_player.stepByFrames(1);
+        m_player.play();
+        QThread::msleep(busyMs);
+        QCoreApplication::processEvents();
+        QThread::msleep(busyMs);
+        m_player.pause();
+        expectStoppedOnTheFrameTold(told, spec.fps);
+        const int paused = frameShown();
+        m_player.stepByFrames(1);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return frameShown() == paused + 1; }, 5000))
+            << "paused on " << paused << ", a step shows " << frameShown();
+        expectStoppedOnTheFrameTold(told, spec.fps);
     }
 }
 

@@ -175,3 +175,25 @@ TEST_F(PreviewClipEdgesDisplay, AReplayStillToComePlaysFromTheInPointWithoutLeav
     EXPECT_TRUE(shown.frames().contains(clip.first())) << shown.text();
     EXPECT_TRUE(shown.outside(clip.first(), clip.last()).isEmpty()) << shown.text();
 }
+
+TEST_F(PreviewClipEdgesDisplay, AFreezeAtTheOutPointHoldsTheLastFrameAndTheClipEndsThere)
+{
+    DetailedFreezeFrame freeze;
+    freeze.id = QUuid::createUuid();
+    freeze.outputTimeMs = clip.outMs - clip.inMs;
+    freeze.durationMs = 500;
+    DetailedEditConfig edit;
+    edit.freezeFrames = {freeze};
+    inputs.list.items[1].detailedEdit = edit;
+    DazudadurePreviewController& c = open();
+    ASSERT_TRUE(scrubTo(c, clip.outMs - 400)) << frameShown();
+    ShownFrames shown(c.player()->mediaPlayer());
+    c.togglePlayPause();
+    ASSERT_TRUE(waitUntilSeen([&] { return c.activeDetailedFreeze().has_value(); }, 20000));
+    ASSERT_TRUE(waitUntilSeen([&] { return !c.activeDetailedFreeze(); }, 20000));
+    EXPECT_TRUE(
+        waitUntilSteady([&] { return !c.isPlaying() && frameShown() == clip.last(); }, 10000, 300))
+        << frameShown();
+    EXPECT_TRUE(shown.outside(clip.first(), clip.last()).isEmpty()) << shown.text();
+    EXPECT_NEAR(c.currentVideoTime() * 1000.0, double(clip.outMs), 1.0);
+}

@@ -29,6 +29,17 @@ protected:
         return freeze;
     }
 
+    // The first clip with one freeze frame and nothing else, the preview open on it.
+    DetailedFreezeFrame openWithFreezeAt(qint64 outputMs)
+    {
+        DetailedEditConfig config;
+        const DetailedFreezeFrame freeze = freezeAt(outputMs);
+        config.freezeFrames = {freeze};
+        editFirstClip(config);
+        openPreview();
+        return freeze;
+    }
+
     void tickAt(double seconds)
     {
         player().time = seconds;
@@ -107,13 +118,25 @@ TEST_F(PreviewDetailedPlayback, FreezesHoldOnceInTheMainPassAfterTheReplay)
     EXPECT_FALSE(preview->activeDetailedFreeze()); // once per pass
 }
 
+// A freeze at the out point holds the clip's last frame, as the export does, not the frame at
+// the out point (the first after the clip); playback resumes from that frame.
+TEST_F(PreviewDetailedPlayback, AFreezeAtTheOutPointHoldsTheLastFrame)
+{
+    const DetailedFreezeFrame freeze = openWithFreezeAt(12000);
+    preview->togglePlayPause();
+    tickAt(11.9);
+    ASSERT_TRUE(preview->activeDetailedFreeze());
+    EXPECT_EQ(preview->activeDetailedFreeze()->id, freeze.id);
+    const double held = player().seeks.last().seconds;
+    EXPECT_LT(held, 12.0);
+    EXPECT_GT(held, 11.99);
+    preview->endDetailedFreeze(freeze.id, held, 1.0);
+    EXPECT_DOUBLE_EQ(player().seeks.last().seconds, held);
+}
+
 TEST_F(PreviewDetailedPlayback, FreezesWaitForPlaybackAndTheirWindow)
 {
-    DetailedEditConfig config;
-    const DetailedFreezeFrame freeze = freezeAt(3000);
-    config.freezeFrames = {freeze};
-    editFirstClip(config);
-    openPreview();
+    openWithFreezeAt(3000);
     tickAt(3.0); // paused: nothing holds
     EXPECT_FALSE(preview->activeDetailedFreeze());
     preview->togglePlayPause();
@@ -190,10 +213,14 @@ TEST_F(PreviewDetailedPlayback, AHoldAtTheOutPointEndsThePassAsTheOutPointDoes)
     preview->togglePlayPause();
     tickAt(11.9);
     ASSERT_TRUE(preview->activeDetailedFreeze());
-    EXPECT_DOUBLE_EQ(player().seeks.last().seconds, 12.0); // the window's end: the last frame
+    const double held = player().seeks.last().seconds; // the clip's last frame
+    EXPECT_LT(held, 12.0);
+    EXPECT_GT(held, 11.99);
     EXPECT_EQ(player().window, std::make_pair(0.0, 12.0));
-    // Nothing is left to play there: the replay after plays from the in point.
-    preview->endDetailedFreeze(freeze.id, 12.0, 1.0);
+    // Played on from there, the player's window ends the pass: the replay after plays.
+    preview->endDetailedFreeze(freeze.id, held, 1.0);
+    EXPECT_GT(player().rate(), 0);
+    playToOutPoint();
     EXPECT_EQ(preview->detailedEditClipPhase(), DetailedEditClipPhase::repeatAfter);
     EXPECT_DOUBLE_EQ(player().seeks.last().seconds, 0.0);
     EXPECT_DOUBLE_EQ(player().rate(), 1.0);
