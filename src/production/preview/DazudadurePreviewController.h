@@ -282,15 +282,13 @@ private:
     void removePeriodicTimeObserver();
     void installBoundaryTimeObserver();
     void removeBoundaryTimeObserver();
-    // The player's playback window (PreviewPlaybackWindow.cpp): in clip mode the clip's edges
-    // that lie ahead of the playhead keep playback, seeks and steps to the clip by the player's
-    // own means. A seek of the preview holds the edges ahead of its target (one behind it, where
-    // the user took the playhead outside the clip, leaves that side free); play from within the
-    // clip holds both.
+    // The player's playback window (PreviewPlaybackWindow.cpp): in clip mode the clip's out
+    // point, while it lies ahead of the playhead, ends forward playback by the player's own
+    // means. A seek of the preview holds it when its target lies before it (past it, where the
+    // user took the playhead, playback is free); play from within the clip holds it again.
     void holdPlaybackWindowAround(double seconds);
     void narrowPlaybackWindowTo(double seconds);
     void applyPlaybackWindow();
-    double playbackWindowStartSeconds() const;
     bool playbackWindowEndsAtOutPoint() const;
     bool stoppedAtPlaybackWindowEnd() const;
     // Transport (PreviewTransport.cpp).
@@ -339,10 +337,9 @@ private:
     std::unique_ptr<AppStatePlayer::Observation> m_boundaryObserver;
     std::unique_ptr<AppStatePlayer::Observation> m_endOfFileObserver;
     std::unique_ptr<AppStatePlayer::Observation> m_backToStartObserver;
-    bool m_windowHoldsIn = false;
     bool m_windowHoldsOut = false;
-    std::optional<std::pair<double, double>> m_playbackWindow; // as last given to the player
-    std::optional<double> m_videoLengthMs; // of the clip loaded, once read
+    std::optional<double> m_playbackWindowEnd; // as last given to the player
+    std::optional<double> m_videoLengthMs;     // of the clip loaded, once read
     quint64 m_loadGeneration = 0;
     bool m_awaitingLength = false;
     std::optional<QUuid> m_detailedEditAwaitingItem;

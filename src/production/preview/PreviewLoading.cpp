@@ -208,7 +208,7 @@ void DazudadurePreviewController::usePlayerFor(const QUrl& url)
     stopSimulatedReverse();
     if (m_player)
         m_player->pause();
-    m_playbackWindow.reset(); // the new player has none yet
+    m_playbackWindowEnd.reset(); // the new player has none yet
     m_player = m_services.playerFactory ? m_services.playerFactory->makePlayer(url) : nullptr;
     if (m_player) {
         ++m_playersMade;
@@ -268,7 +268,7 @@ void DazudadurePreviewController::releasePlayer(bool emptyItem)
     removeBoundaryTimeObserver();
     m_endOfFileObserver.reset();
     m_backToStartObserver.reset();
-    m_playbackWindow.reset();
+    m_playbackWindowEnd.reset();
     m_videoLengthMs.reset();
     stopSimulatedReverse();
     if (m_player) {

@@ -93,7 +93,7 @@ void DazudadurePreviewController::handlePlayedToEnd()
 
 void DazudadurePreviewController::handlePlayedBackToStart()
 {
-    // Reverse play stopped on the clip's first frame (the window's start) or the video's.
+    // Reverse play stopped at the start of the video (the clip's in point does not stop it).
     if (!m_speedMode.isReverse())
         return;
     m_speedMode = PreviewSpeedMode::normal();
@@ -173,10 +173,12 @@ void DazudadurePreviewController::applySpeedMode(int level, PreviewSpeedMode::Di
     switch (direction) {
     case PreviewSpeedMode::Direction::forward:
         stopSimulatedReverse();
-        // Stopped at the clip's end the shuttle, as play does, plays the clip again from its in.
+        // Resting on the clip's last frame at its end, the shuttle plays on past the out point:
+        // a seek there lets go of the window's end and takes the player off it.
         if (stoppedAtPlaybackWindowEnd())
-            restartFromClipIn(false);
-        narrowPlaybackWindowTo(playbackPositionSeconds());
+            seekExactly(*m_playbackWindowEnd);
+        else
+            narrowPlaybackWindowTo(playbackPositionSeconds());
         // The mode first: the player tells the new rate to the tick at once, which sets the
         // rate of the mode it finds.
         m_speedMode = PreviewSpeedMode::forward(level);
@@ -197,7 +199,6 @@ void DazudadurePreviewController::applySpeedMode(int level, PreviewSpeedMode::Di
             break;
         }
         stopSimulatedReverse();
-        narrowPlaybackWindowTo(position);
         m_speedMode = PreviewSpeedMode::reverse(level);
         if (m_player->hasCurrentItem() && m_player->canPlayReverse())
             m_player->setRate(-previewSpeedRate(level));
@@ -222,12 +223,11 @@ void DazudadurePreviewController::simulatedReverseTick()
 {
     if (!m_player)
         return;
-    // The start of the video, or the clip's in point where the playback window holds it.
-    const double floorSeconds = playbackWindowStartSeconds();
+    constexpr double floorSeconds = 0.0; // the start of the video, not the clip's in point
     const double target = std::max(playbackPositionSeconds() - m_reverseStepSeconds, floorSeconds);
     if (target <= floorSeconds + 0.05) {
         m_simulatedReverseTimer.stop();
-        QTimer::singleShot(0, this, [this, floorSeconds] {
+        QTimer::singleShot(0, this, [this] {
             m_speedMode = PreviewSpeedMode::normal();
             seekThrottled(floorSeconds * 1000);
             installBoundaryTimeObserver();
@@ -263,7 +263,7 @@ double DazudadurePreviewController::frameStepBaseSeconds() const
     // Stopped at the window's end, the time is the out point and the picture the frame before
     // it: the steps count from that frame.
     if (stoppedAtPlaybackWindowEnd())
-        return m_playbackWindow->second - 0.001;
+        return *m_playbackWindowEnd - 0.001;
     return playbackPositionSeconds();
 }
 

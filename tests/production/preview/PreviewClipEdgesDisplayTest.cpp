@@ -1,7 +1,7 @@
 // The clip preview played into its clip's edges over drawing players on a 50 fps counter video,
-// every picture recorded: at every speed, forwards to the out point and backwards to the in
-// point, with and without a busy main thread, no frame outside the clip is shown, and the
-// preview rests on the clip's last (or first) frame.
+// every picture recorded: at every speed, with and without a busy main thread, forward play
+// shows no frame past the clip and rests on its last frame; backwards it plays past the in
+// point to the start of the video, and shows no frame past where it began.
 
 #include "PreviewTestSupport.h"
 
@@ -90,29 +90,51 @@ protected:
         return waitUntilSteady([&] { return !c.isPlaying() && frameShown() == frame; }, 20000, 100);
     }
 
-    // Plays the way from where the playhead is, the main thread busy for a while right after,
-    // until the preview stopped at the edge ahead; then the pictures shown and where it rests.
-    void expectStopsOnTheEdge(DazudadurePreviewController& c, const EdgePlay& way, int busyMs,
-                              const ClipFrames& frames)
+    // Plays forwards from where the playhead is, the main thread busy for a while right after,
+    // until the preview stopped at the out point; then the pictures shown and where it rests.
+    void expectStopsOnTheLastFrame(DazudadurePreviewController& c, const EdgePlay& way, int busyMs,
+                                   const ClipFrames& frames)
     {
         ShownFrames shown(c.player()->mediaPlayer());
         ASSERT_TRUE(shown.draws());
         way.start(c);
         QThread::msleep(busyMs);
         ASSERT_TRUE(waitUntilSeen([&] { return !c.isPlaying(); }, 20000));
-        const int edge = way.forwards ? frames.last() : frames.first();
-        EXPECT_TRUE(waitUntilSteady([&] { return frameShown() == edge; }, 10000, 150))
+        EXPECT_TRUE(waitUntilSteady([&] { return frameShown() == frames.last(); }, 10000, 150))
             << "rests on " << frameShown() << ", shown " << shown.text();
         QTest::qWait(100);
         EXPECT_TRUE(shown.outside(frames.first(), frames.last()).isEmpty()) << shown.text();
         ASSERT_FALSE(shown.frames().isEmpty());
-        EXPECT_EQ(shown.frames().last(), edge);
+        EXPECT_EQ(shown.frames().last(), frames.last());
         EXPECT_EQ(c.speedMode(), PreviewSpeedMode::normal());
-        // The time and the bar stand at the clip's end (or start) as the screen shows it.
-        const double edgeMs = double(way.forwards ? frames.outMs : frames.inMs);
-        EXPECT_NEAR(c.currentVideoTime() * 1000.0, edgeMs, 1.0);
+        // The time and the bar stand at the clip's end as the screen shows it.
+        EXPECT_NEAR(c.currentVideoTime() * 1000.0, double(frames.outMs), 1.0);
         QCoreApplication::processEvents();
-        EXPECT_NEAR(view->timelineEditor()->currentMs(), edgeMs, 1.0);
+        EXPECT_NEAR(view->timelineEditor()->currentMs(), double(frames.outMs), 1.0);
+    }
+
+    // Plays backwards from the frame shown, the main thread busy for a while right after, until
+    // the preview stopped: past the in point, within a tenth of a second of the video's start.
+    void expectRunsBackToTheVideoStart(DazudadurePreviewController& c, const EdgePlay& way,
+                                       int busyMs, const ClipFrames& frames)
+    {
+        const int from = frameShown();
+        ShownFrames shown(c.player()->mediaPlayer());
+        ASSERT_TRUE(shown.draws());
+        way.start(c);
+        QThread::msleep(busyMs);
+        ASSERT_TRUE(waitUntilSeen([&] { return !c.isPlaying(); }, 20000));
+        const int nearStart = int(0.1 * kEdgesFps);
+        EXPECT_TRUE(waitUntilSteady([&] { return frameShown() >= 0 && frameShown() <= nearStart; },
+                                    10000, 150))
+            << "rests on " << frameShown() << ", shown " << shown.text();
+        QTest::qWait(100);
+        EXPECT_TRUE(shown.outside(0, from).isEmpty()) << shown.text();
+        EXPECT_FALSE(shown.outside(frames.first(), frames.last()).isEmpty()) << shown.text();
+        ASSERT_FALSE(shown.frames().isEmpty());
+        EXPECT_LE(shown.frames().last(), nearStart);
+        EXPECT_EQ(c.speedMode(), PreviewSpeedMode::normal());
+        EXPECT_LE(c.currentVideoTime(), 0.1 + 1.0 / kEdgesFps);
     }
 
     // 2.78 s ... 4.40 s: frames 139 to 219, the out point's frame 220.
@@ -122,7 +144,7 @@ protected:
 
 } // namespace
 
-TEST_F(PreviewClipEdgesDisplay, NoFrameOutsideTheClipAtAnySpeedInEitherDirection)
+TEST_F(PreviewClipEdgesDisplay, ForwardsNoFramePastTheClipBackwardsToTheVideosStart)
 {
     DazudadurePreviewController& c = open();
     for (const EdgePlay& way : edgePlays()) {
@@ -130,7 +152,10 @@ TEST_F(PreviewClipEdgesDisplay, NoFrameOutsideTheClipAtAnySpeedInEitherDirection
             SCOPED_TRACE(testing::Message() << way.name << ", busy " << busyMs << " ms");
             ASSERT_TRUE(scrubTo(c, way.forwards ? clip.outMs - 300 : clip.inMs + 300))
                 << frameShown();
-            expectStopsOnTheEdge(c, way, busyMs, clip);
+            if (way.forwards)
+                expectStopsOnTheLastFrame(c, way, busyMs, clip);
+            else
+                expectRunsBackToTheVideoStart(c, way, busyMs, clip);
         }
     }
 }
@@ -145,7 +170,7 @@ TEST_F(PreviewClipEdgesDisplay, PlayedWholeATrimmedClipRestsOnItsLastFrame)
     c.handleTrimEditingChanged(false);
     ASSERT_TRUE(waitUntilSteady([&] { return frameShown() == trimmed.first(); }, 20000, 100))
         << frameShown();
-    expectStopsOnTheEdge(c, edgePlays().first(), 0, trimmed);
+    expectStopsOnTheLastFrame(c, edgePlays().first(), 0, trimmed);
     // Play there plays it again from its in point, to the same end.
     ShownFrames again(c.player()->mediaPlayer());
     c.togglePlayPause();
@@ -154,6 +179,22 @@ TEST_F(PreviewClipEdgesDisplay, PlayedWholeATrimmedClipRestsOnItsLastFrame)
     EXPECT_TRUE(waitUntilSteady([&] { return frameShown() == trimmed.last(); }, 10000, 150))
         << frameShown();
     EXPECT_TRUE(again.outside(trimmed.first(), trimmed.last()).isEmpty()) << again.text();
+}
+
+TEST_F(PreviewClipEdgesDisplay, AtTheClipsEndTheForwardShuttlePlaysOnPastTheOutPoint)
+{
+    DazudadurePreviewController& c = open();
+    ASSERT_TRUE(scrubTo(c, clip.outMs - 300)) << frameShown();
+    expectStopsOnTheLastFrame(c, edgePlays().first(), 0, clip);
+    ShownFrames shown(c.player()->mediaPlayer());
+    c.stepSpeedForward();
+    ASSERT_TRUE(waitUntilSeen([&] { return frameShown() > clip.last() + 25; }, 20000))
+        << frameShown() << ", shown " << shown.text();
+    EXPECT_TRUE(c.isPlaying());
+    EXPECT_EQ(c.speedMode(), PreviewSpeedMode::forward(1));
+    c.pausePlayback();
+    // On from the clip's last frame, not again from its in point.
+    EXPECT_TRUE(shown.outside(clip.last(), 300).isEmpty()) << shown.text();
 }
 
 TEST_F(PreviewClipEdgesDisplay, AReplayStillToComePlaysFromTheInPointWithoutLeavingTheClip)

@@ -4,7 +4,6 @@
 #include "PreviewTestSupport.h"
 
 #include <cmath>
-#include <limits>
 #include <optional>
 
 namespace {
@@ -88,26 +87,40 @@ TEST_F(PreviewTransport, SimulatedReverseStepsToTheStartOfTheVideo)
     EXPECT_EQ(player().boundaryObserverCount(), 1); // the timeline's ends
 }
 
-TEST_F(PreviewTransport, SimulatedReverseStopsAtTheInPointTheWindowHolds)
+TEST_F(PreviewTransport, InClipModeReversePlaysPastTheInPointToTheStartOfTheVideo)
 {
-    players.reversible = false;
     inputs.initialItemId = list.items[2].id; // 2 s to 5 s
-    struct Row {
-        PreviewPlaybackMode mode;
-        double floor;
-    };
-    for (const Row row : {Row{PreviewPlaybackMode::clip, 2.0}, Row{PreviewPlaybackMode::full, 0}}) {
+    for (const bool simulated : {false, true}) {
+        SCOPED_TRACE(simulated ? "simulated" : "native");
+        players.reversible = !simulated;
         openPreview();
-        preview->setPlaybackMode(row.mode);
-        player().time = row.floor + 0.2;
+        player().time = 3.0;
         preview->stepSpeedReverse();
-        ASSERT_TRUE(preview->isSimulatingReverse());
-        preview->simulatedReverseTick();
-        EXPECT_FALSE(preview->isSimulatingReverse());
-        clockMs += 100;
-        QCoreApplication::processEvents();
-        EXPECT_DOUBLE_EQ(player().seeks.last().seconds, row.floor);
+        // The player's window ends forward play at the out point; it has no start to stop at.
+        EXPECT_EQ(player().window, std::make_pair(0.0, 5.0));
+        if (simulated) {
+            player().time = 2.1;
+            preview->simulatedReverseTick();
+            EXPECT_NEAR(player().seeks.last().seconds, 2.1 - 0.16, 1e-9);
+            ASSERT_TRUE(preview->isSimulatingReverse());
+            player().time = 0.2;
+            preview->simulatedReverseTick();
+            EXPECT_FALSE(preview->isSimulatingReverse());
+            clockMs += 100;
+            QCoreApplication::processEvents();
+            EXPECT_DOUBLE_EQ(player().seeks.last().seconds, 0.0);
+        } else {
+            player().tick(1.0);
+            EXPECT_DOUBLE_EQ(player().rate(), -2);
+            EXPECT_TRUE(preview->speedMode().isReverse());
+            player().time = 0.0;
+            player().setRate(0);
+            player().playBackToStart();
+        }
         EXPECT_EQ(preview->speedMode(), PreviewSpeedMode::normal());
+        // Played from there, the clip ends at its out point again.
+        preview->togglePlayPause();
+        EXPECT_EQ(player().window, std::make_pair(0.0, 5.0));
     }
 }
 
@@ -252,7 +265,7 @@ TEST_F(PreviewTransport, InClipModeThePlayersWindowStopsPlaybackAtTheOutPoint)
         std::function<void(DazudadurePreviewController&)> play;
         std::optional<std::pair<double, double>> window;
     };
-    const std::pair<double, double> clip{2.0, 5.0};
+    const std::pair<double, double> clip{0.0, 5.0}; // to the out point, from the video's start
     const Row rows[] = {
         {"space", PreviewPlaybackMode::clip, [](auto& p) { p.togglePlayPause(); }, clip},
         {"shuttle forward", PreviewPlaybackMode::clip, [](auto& p) { p.stepSpeedForward(); },
@@ -277,7 +290,7 @@ TEST_F(PreviewTransport, InClipModeThePlayersWindowStopsPlaybackAtTheOutPoint)
     }
     // The player stops on the clip's last frame by itself: the preview stops with it.
     for (const bool forwards : {true, false}) {
-        SCOPED_TRACE(forwards ? "to the out point" : "back to the in point");
+        SCOPED_TRACE(forwards ? "to the out point" : "back to the start of the video");
         openPreview();
         player().time = 3.0;
         forwards ? preview->stepSpeedForward() : preview->stepSpeedReverse();
@@ -290,43 +303,39 @@ TEST_F(PreviewTransport, InClipModeThePlayersWindowStopsPlaybackAtTheOutPoint)
     }
 }
 
-TEST_F(PreviewTransport, APlayheadTakenOutOfTheClipLeavesThatSideFree)
+TEST_F(PreviewTransport, APlayheadTakenPastTheOutPointPlaysOnFreely)
 {
     inputs.initialItemId = list.items[2].id; // 2 s to 5 s
     openPreview();
-    const double infinity = std::numeric_limits<double>::infinity();
+    using Window = std::optional<std::pair<double, double>>;
+    const Window clip = std::make_pair(0.0, 5.0);
     struct Row {
         const char* name;
         std::function<void()> move;
-        std::pair<double, double> window;
+        Window window;
     };
     const Row rows[] = {
-        {"scrubbed before the in point", [&] { preview->handleTimelineScrub(1000); }, {0, 5}},
-        {"scrubbed past the out point", [&] { preview->handleTimelineScrub(7000); },
-         {2, infinity}},
-        {"scrubbed into the clip", [&] { preview->handleTimelineScrub(3000); }, {2, 5}},
-        {"skipped past the out point", [&] { preview->skipForward(5); }, {2, infinity}},
-        {"back at the in point", [&] { preview->restartFromClipIn(false); }, {2, 5}},
+        {"scrubbed before the in point", [&] { preview->handleTimelineScrub(1000); }, clip},
+        {"scrubbed past the out point", [&] { preview->handleTimelineScrub(7000); }, {}},
+        {"scrubbed into the clip", [&] { preview->handleTimelineScrub(3000); }, clip},
+        {"skipped past the out point", [&] { preview->skipForward(5); }, {}},
+        {"back at the in point", [&] { preview->restartFromClipIn(false); }, clip},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         row.move();
         EXPECT_EQ(player().window, row.window);
     }
-    // Played before the in point it plays into the clip; paused there, backwards stops at the in.
+    // Played before the in point it plays into the clip and ends at its out point.
     preview->handleTimelineScrub(1000);
     preview->togglePlayPause();
-    EXPECT_EQ(player().window, std::make_pair(0.0, 5.0));
-    player().tick(3.0);
-    preview->pausePlayback();
-    preview->stepSpeedReverse();
-    EXPECT_EQ(player().window, std::make_pair(2.0, 5.0));
+    EXPECT_EQ(player().window, clip);
     // A handle being dragged shows what it passes; the whole video plays without a window.
     preview->pausePlayback();
     preview->handleTrimEditingChanged(true);
     EXPECT_FALSE(player().window);
     preview->handleTrimEditingChanged(false);
-    EXPECT_EQ(player().window, std::make_pair(2.0, 5.0));
+    EXPECT_EQ(player().window, clip);
     preview->setPlaybackMode(PreviewPlaybackMode::full);
     EXPECT_FALSE(player().window);
 }
@@ -347,12 +356,21 @@ TEST_F(PreviewTransport, PlayAtTheOutPointPlaysTheClipAgainFromItsIn)
     preview->togglePlayPause();
     EXPECT_DOUBLE_EQ(player().seeks.last().seconds, 2.0);
     EXPECT_DOUBLE_EQ(player().rate(), 1);
-    // The shuttle too, at its speed.
+    // The shuttle there plays on past the out point, freed from the player's window, until the
+    // end of the timeline.
     playToTheEnd();
     preview->stepSpeedForward();
-    EXPECT_DOUBLE_EQ(player().seeks.last().seconds, 2.0);
+    EXPECT_DOUBLE_EQ(player().seeks.last().seconds, 5.0);
+    EXPECT_FALSE(player().window);
     EXPECT_DOUBLE_EQ(player().rate(), 2);
     EXPECT_EQ(preview->forwardCaption(), QStringLiteral("×2"));
+    player().tick(6.0);
+    EXPECT_DOUBLE_EQ(player().rate(), 2);
+    // Back into the clip, play holds its out point again.
+    preview->pausePlayback();
+    player().time = 3.0;
+    preview->stepSpeedForward();
+    EXPECT_EQ(player().window, std::make_pair(0.0, 5.0));
     // Paused inside the clip, play goes on from there.
     player().tick(3.5);
     preview->togglePlayPause();
@@ -366,20 +384,20 @@ TEST_F(PreviewTransport, ATrimmedRangeMovesTheWindow)
 {
     inputs.initialItemId = list.items[2].id;
     openPreview();
-    EXPECT_EQ(player().window, std::make_pair(2.0, 5.0));
+    EXPECT_EQ(player().window, std::make_pair(0.0, 5.0));
     preview->handleTrimEditingChanged(true);
     preview->handleTrimStartChanged(2500);
     preview->handleTrimEndChanged(4000);
     preview->handleTrimEditingChanged(false);
-    EXPECT_EQ(player().window, std::make_pair(2.5, 4.0));
+    EXPECT_EQ(player().window, std::make_pair(0.0, 4.0));
     // The in and out keys trim it too, the picture left where it is: the out point at the
     // playhead leaves the playhead past the clip.
     player().time = 3.5;
     preview->setOutPointAtPlayhead();
-    EXPECT_EQ(player().window, std::make_pair(2.5, std::numeric_limits<double>::infinity()));
+    EXPECT_FALSE(player().window);
     player().time = 3.0;
     preview->setInPointAtPlayhead();
-    EXPECT_EQ(player().window, std::make_pair(3.0, 3.5));
+    EXPECT_EQ(player().window, std::make_pair(0.0, 3.5));
 }
 
 TEST_F(PreviewTransport, AtTheClipsEndFrameStepsCountFromItsLastFrame)
@@ -396,7 +414,7 @@ TEST_F(PreviewTransport, AtTheClipsEndFrameStepsCountFromItsLastFrame)
     player().time = 5.0;
     preview->stepFrameForward(); // the out point's frame, past the clip
     EXPECT_NEAR(player().seeks.last().seconds, 4.999 + 0.04, 1e-9);
-    EXPECT_EQ(player().window, std::make_pair(2.0, std::numeric_limits<double>::infinity()));
+    EXPECT_FALSE(player().window);
 }
 
 TEST_F(PreviewTransport, NonFiniteTicksAreIgnored)
