@@ -264,6 +264,8 @@ private:
     void loadModalVideoFrameRate();
     void seedDefaultSlowRange();
     void handleModalTimeTick();
+    void handlePlayedToClipEnd();
+    void handlePlayedBackToClipIn();
     bool beginCrossedHold(double previousMs);
     bool beginHoldAtClipEnd(double clipEndMs);
     void applyEffectivePreviewRate();
@@ -319,6 +321,8 @@ private:
     std::unique_ptr<DetailedEditScheduler::Task> m_prepareTask;
     std::unique_ptr<DetailedEditScheduler::Task> m_reverseTimer;
     std::unique_ptr<AppStatePlayer::Observation> m_timeObservation;
+    std::unique_ptr<AppStatePlayer::Observation> m_clipEndObservation;
+    std::unique_ptr<AppStatePlayer::Observation> m_clipInObservation;
     std::unique_ptr<AppStatePlayer::Observation> m_readyObservation;
     double m_lastModalOutputMs = -1;
     bool m_isMuted = true;

@@ -192,6 +192,11 @@ void DetailedEditModalModel::prepareModalPlayback()
     AppStatePlayer* p = player();
     if (!p)
         return;
+    // The clip's window, before any seek: the player itself stops on the clip's last frame going
+    // forwards and on its first going backwards, however late the ticks come.
+    if (!clipStartsPastVideoEnd())
+        p->setPlaybackWindow(double(context().clipIn) / 1000.0,
+                             double(context().clipOut) / 1000.0);
     p->seek(double(context().clipIn) / 1000.0, 0, 0, {});
     p->setMuted(m_isMuted);
     m_previewOutputMs = mainPassOutputMs(context().clipIn);
@@ -207,11 +212,15 @@ void DetailedEditModalModel::installModalTimeObserver()
     removeModalTimeObserver();
     m_timeObservation =
         player()->addPeriodicTimeObserver(kTickSeconds, [this](double) { handleModalTimeTick(); });
+    m_clipEndObservation = player()->observePlayToEnd([this] { handlePlayedToClipEnd(); });
+    m_clipInObservation = player()->observePlayBackToStart([this] { handlePlayedBackToClipIn(); });
 }
 
 void DetailedEditModalModel::removeModalTimeObserver()
 {
     m_timeObservation.reset();
+    m_clipEndObservation.reset();
+    m_clipInObservation.reset();
 }
 
 void DetailedEditModalModel::loadModalVideoFrameRate()
@@ -269,14 +278,34 @@ void DetailedEditModalModel::handleModalTimeTick()
     if (active && reverse && player()->rate() < 0 &&
         *source <= double(context().clipIn) + kReverseStopMarginMs)
         stopReverseAtIn();
-    else if (const double end = playableClipOutMs();
-             *source >= end - kClipEndMarginMs && !reverse) {
-        // A video that ends before the out point stopped the player there, playing: the pass
-        // ends as at the out point.
-        const bool playing = active || (end < double(context().clipOut) && m_isPlayingPreview);
-        if (!(playing && beginHoldAtClipEnd(end)))
-            handlePreviewClipEnd(playing);
+    else if (const double end = playableClipOutMs(); *source >= end - kClipEndMarginMs &&
+                                                     !reverse && (active || !m_isPlayingPreview)) {
+        // Stopped by the player itself at the clip's end, playing, the pass ends on the player's
+        // word (handlePlayedToClipEnd).
+        if (!(active && beginHoldAtClipEnd(end)))
+            handlePreviewClipEnd(active);
     }
+    notify();
+}
+
+// The player stopped on the clip's last frame (the end of its window), or at its video's end
+// before the out point: the pass ends there, after the holds at its end.
+void DetailedEditModalModel::handlePlayedToClipEnd()
+{
+    if (!m_isPlayingPreview || m_displayingFreeze ||
+        m_speedMode.kind == ModalSpeedMode::Kind::reverse)
+        return;
+    if (!beginHoldAtClipEnd(playableClipOutMs()))
+        handlePreviewClipEnd(true);
+    notify();
+}
+
+// Reverse play stopped on the clip's first frame (the start of its window).
+void DetailedEditModalModel::handlePlayedBackToClipIn()
+{
+    if (m_speedMode.kind != ModalSpeedMode::Kind::reverse || m_reverseTimer)
+        return;
+    stopReverseAtIn();
     notify();
 }
 
@@ -328,6 +357,7 @@ bool DetailedEditModalModel::beginCrossedHold(double previousMs)
 // Native reverse stops at the in point, as the simulated one does.
 void DetailedEditModalModel::stopReverseAtIn()
 {
+    m_isPlayingPreview = false;
     player()->setRate(0);
     player()->pause();
     m_speedMode = ModalSpeedMode::normal();
@@ -353,17 +383,20 @@ void DetailedEditModalModel::startModalPlayback(ModalSpeedMode mode)
             return;
         }
         cancelReverseTimer();
+        // The mode first: the player tells the new rate to the tick at once, and the tick keeps
+        // the rate to the mode it finds.
+        m_speedMode = mode;
         if (p->canPlayReverse())
             p->setRate(-double(speedStep(mode.index)));
         else
             startSimulatedReverse(mode.index);
     } else {
         cancelReverseTimer();
+        m_speedMode = mode;
         const float base =
             mode.kind == ModalSpeedMode::Kind::forward ? speedStep(mode.index) : 1.0f;
         p->setRate(double(effectivePreviewRate(base)));
     }
-    m_speedMode = mode;
     notify();
 }
 
@@ -553,7 +586,11 @@ void DetailedEditModalModel::endPreviewFreezeHold(const DetailedFreezeFrame& fre
                                                currentEditConfig(), m_previewOutputMs);
     if (player())
         player()->seek(double(source) / 1000.0, 0, 0, {});
-    if (resume)
+    // After a hold at the clip's end nothing is left to play (the player's window refuses): the
+    // pass ends there.
+    if (resume && double(source) >= playableClipOutMs())
+        handlePreviewClipEnd(true);
+    else if (resume)
         startModalPlayback(m_resumeSpeedMode);
     notify();
 }

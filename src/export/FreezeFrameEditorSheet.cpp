@@ -2,6 +2,7 @@
 
 #include "export/FreezeFrameCapture.h"
 #include "platform/Localization.h"
+#include "platform/media/FrameTiming.h"
 
 #include <QGuiApplication>
 #include <QLayout>
@@ -74,10 +75,12 @@ makeFreezeFrameEditorContext(const FreezeFrameEditorPresenting::Request& request
         context.existingEvent = event;
         return context;
     }
-    if (const auto frame = captureVideoFrameImageData(request.videoPath, request.timeSeconds)) {
+    // At the out point the picture is the clip's last frame, the one its hold shows there; the
+    // freeze keeps its time.
+    const double pictureSeconds = heldFrameTimeSeconds(request.timeSeconds, request.clipEndSeconds);
+    if (const auto frame = captureVideoFrameImageData(request.videoPath, pictureSeconds)) {
         context.capturedImageData = frame->imageData;
         context.canvasSize = QSizeF(frame->size);
-        context.timestampMs = frame->timestampMs;
     }
     return context;
 }

@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <limits>
 
 // The stand-alone freeze-frame editor as a sheet over its parent window, at least and ideally
 // 1200 x 750 (less on a smaller screen). Save hands the event over and closes the sheet; Cancel,
@@ -37,6 +38,9 @@ public:
         QUuid markId;
         QString videoPath;
         double timeSeconds = 0.0;
+        // The clip's out point: a time at or past it shows the clip's last frame, the one its
+        // hold shows there (the time itself stays).
+        double clipEndSeconds = std::numeric_limits<double>::infinity();
         // The freeze frame being edited again, when there is one (its picture is kept).
         std::optional<DetailedFreezeFrame> existingFreeze;
     };

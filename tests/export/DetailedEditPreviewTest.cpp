@@ -306,6 +306,33 @@ TEST(DetailedEditPreviewTest, PlaysThreePassesAndEndsInTheRepeatAfter)
     EXPECT_NEAR(lastClock, total, 80);
 }
 
+TEST(DetailedEditPreviewTest, ThePlayersWindowIsTheClipAndItsEndsEndThePass)
+{
+    DetailedEditConfig config;
+    config.slowMotion = slow(12000, 14000, 0, false, true);
+    Preview preview(config);
+    EXPECT_EQ(preview.player->window, std::make_pair(10.0, 20.0));
+    // The player stops on the clip's last frame by itself: the replay after plays from the in.
+    preview.model->togglePreviewPlayback();
+    preview.player->time = 20.0;
+    preview.player->setRate(0);
+    preview.player->tick(20.0);
+    preview.player->playToEnd();
+    EXPECT_EQ(preview.model->previewClipPhase(), DetailedEditClipPhase::repeatAfter);
+    EXPECT_DOUBLE_EQ(preview.player->seeks.last().seconds, 10.0);
+    EXPECT_EQ(preview.player->rate(), 1.0);
+    // Backwards it stops on the first frame by itself.
+    preview.player->time = 11.0;
+    preview.model->cycleReverseSpeed(); // from normal play: reverse at 2
+    EXPECT_EQ(preview.model->reverseSpeedLabel(), QStringLiteral("×2"));
+    preview.player->time = 10.0;
+    preview.player->setRate(0);
+    preview.player->tick(10.0);
+    preview.player->playBackToStart();
+    EXPECT_EQ(preview.model->speedMode(), ModalSpeedMode::normal());
+    EXPECT_EQ(preview.model->reverseSpeedLabel(), QStringLiteral("×1"));
+}
+
 TEST(DetailedEditPreviewTest, ReverseStopsAtTheInPointNativeOrSimulated)
 {
     for (const bool native : {true, false}) {

@@ -103,7 +103,6 @@ DazudadurePreviewController::~DazudadurePreviewController()
 {
     m_timeObserver.reset();
     m_boundaryObserver.reset();
-    m_clipEndObserver.reset();
 }
 
 // --- Screen -------------------------------------------------------------------------------------

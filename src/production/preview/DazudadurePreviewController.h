@@ -165,8 +165,6 @@ public:
     void bringPlayheadIntoClip(bool restartIfOutside);
     void handlePeriodicTick(double seconds);
     void handleBoundaryCrossing(double startSeconds, double endSeconds);
-    // Playback reached the clip's out point (clip mode only).
-    void handleClipEndReached();
     QString forwardCaption() const;
     QString reverseCaption() const;
     // One step of simulated reverse (the timer's work).
@@ -183,7 +181,9 @@ public:
     double effectivePlaybackRate(double nominal) const;
     void refreshDetailedEditRate();
     void checkDetailedFreezeTrigger(double seconds);
-    void checkDetailedEditOutPoint(double seconds);
+    // The clip played to its end: a pass of the detailed edit still to come plays from the in
+    // point (true), or there is none (false).
+    bool startNextDetailedEditPass();
     void endDetailedFreeze(const QUuid& freezeId, double resumeSeconds, double savedRate);
     void advanceDetailedEditPhase(bool resume);
     bool isReplayBadgeVisible() const;
@@ -282,11 +282,23 @@ private:
     void removePeriodicTimeObserver();
     void installBoundaryTimeObserver();
     void removeBoundaryTimeObserver();
+    // The player's playback window (PreviewPlaybackWindow.cpp): in clip mode the clip's out
+    // point, while it lies ahead of the playhead, ends forward playback by the player's own
+    // means. A seek of the preview holds it when its target lies before it (past it, where the
+    // user took the playhead, playback is free); play from within the clip holds it again.
+    void holdPlaybackWindowAround(double seconds);
+    void narrowPlaybackWindowTo(double seconds);
+    void applyPlaybackWindow();
+    bool playbackWindowEndsAtOutPoint() const;
+    bool stoppedAtPlaybackWindowEnd() const;
     // Transport (PreviewTransport.cpp).
     double playbackPositionSeconds() const;
     // Where the clip stops playing: its out point, or its video's end before it.
     double playableEndMs() const;
     void handlePlayedToEnd();
+    void handlePlayedBackToStart();
+    // Where a frame step counts from: the picture shown, also at the window's end.
+    double frameStepBaseSeconds() const;
     void playAtNormalRate();
     // One press of j (reverse) or l (forward).
     void stepSpeed(PreviewSpeedMode::Direction direction);
@@ -323,9 +335,11 @@ private:
     std::optional<ClipVideoLoadIssue> m_videoLoadIssue;
     std::unique_ptr<AppStatePlayer::Observation> m_timeObserver;
     std::unique_ptr<AppStatePlayer::Observation> m_boundaryObserver;
-    std::unique_ptr<AppStatePlayer::Observation> m_clipEndObserver;
     std::unique_ptr<AppStatePlayer::Observation> m_endOfFileObserver;
-    std::optional<double> m_videoLengthMs; // of the clip loaded, once read
+    std::unique_ptr<AppStatePlayer::Observation> m_backToStartObserver;
+    bool m_windowHoldsOut = false;
+    std::optional<double> m_playbackWindowEnd; // as last given to the player
+    std::optional<double> m_videoLengthMs;     // of the clip loaded, once read
     quint64 m_loadGeneration = 0;
     bool m_awaitingLength = false;
     std::optional<QUuid> m_detailedEditAwaitingItem;
@@ -351,7 +365,6 @@ private:
     double m_reverseStepSeconds = 0;
 
     DetailedEditClipPhase m_phase = DetailedEditClipPhase::main;
-    std::optional<DetailedEditClipPhase> m_outHandledForPhase;
     std::optional<FreezeFrameEvent> m_activeFreeze;
     QSet<QUuid> m_triggeredFreezeIds;
 

@@ -449,6 +449,7 @@ void DazudadurePreviewView::showFreezeFrameEditor()
     editorRequest.markId = request->markId;
     editorRequest.videoPath = request->videoPath;
     editorRequest.timeSeconds = request->timeSeconds;
+    editorRequest.clipEndSeconds = double(request->clipOut) / 1000.0;
     editorRequest.existingFreeze = request->existingFreeze;
     ModalSheet* sheet = m_presenters.freezeFrameEditor->presentFreezeFrameEditor(
         this, editorRequest,

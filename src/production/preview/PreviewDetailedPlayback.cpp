@@ -29,7 +29,6 @@ void DazudadurePreviewController::resetDetailedEditPlayback()
                   ? DetailedEditClipPhase::repeatBefore
                   : DetailedEditClipPhase::main;
     m_triggeredFreezeIds.clear();
-    m_outHandledForPhase.reset();
 }
 
 void DazudadurePreviewController::resetDetailedFreezeTriggers()
@@ -107,7 +106,9 @@ void DazudadurePreviewController::beginDetailedFreeze(const DetailedFreezeFrame&
     if (m_player)
         m_player->pause();
     m_speedMode = PreviewSpeedMode::normal();
-    seekExactly(holdSeconds);
+    // A seek within the clip: the playback window stays.
+    if (m_player)
+        m_player->seek(holdSeconds, 0, 0, {});
     m_currentVideoTime = holdSeconds;
     m_triggeredFreezeIds.insert(freeze.id);
     m_activeFreeze = freeze.toFreezeFrameEvent(item.markId.value_or(item.id));
@@ -127,7 +128,7 @@ void DazudadurePreviewController::endDetailedFreeze(const QUuid& freezeId, doubl
     m_activeFreeze.reset();
     if (m_player) {
         QPointer<DazudadurePreviewController> self(this);
-        seekExactly(resumeSeconds, [self, savedRate](bool) {
+        m_player->seek(resumeSeconds, 0, 0, [self, savedRate](bool) {
             if (self && savedRate != 0 && self->m_player)
                 self->m_player->setRate(self->effectivePlaybackRate(1.0));
         });
@@ -135,28 +136,21 @@ void DazudadurePreviewController::endDetailedFreeze(const QUuid& freezeId, doubl
     bump();
 }
 
-void DazudadurePreviewController::checkDetailedEditOutPoint(double seconds)
+bool DazudadurePreviewController::startNextDetailedEditPass()
 {
-    if (m_playbackMode != PreviewPlaybackMode::clip || !m_player || !(m_player->rate() > 0))
-        return;
-    const double end = m_currentEndMs / 1000.0;
-    if (seconds < end - 0.15) {
-        m_outHandledForPhase.reset();
-        return;
-    }
-    if (seconds < end - 0.08)
-        return;
+    if (m_playbackMode != PreviewPlaybackMode::clip || !m_player)
+        return false;
     const auto edit = currentDetailedEdit();
     if (!edit || !edit->slowMotion)
-        return;
+        return false;
     const bool anotherPass =
         m_phase == DetailedEditClipPhase::repeatBefore ||
         (m_phase == DetailedEditClipPhase::main && edit->slowMotion->repeatNormalAfter);
-    if (!anotherPass || m_outHandledForPhase == m_phase)
-        return;
-    m_outHandledForPhase = m_phase;
+    if (!anotherPass)
+        return false;
     m_player->pause();
     advanceDetailedEditPhase(true);
+    return true;
 }
 
 void DazudadurePreviewController::advanceDetailedEditPhase(bool resume)
@@ -165,7 +159,6 @@ void DazudadurePreviewController::advanceDetailedEditPhase(bool resume)
         return;
     m_phase = m_phase == DetailedEditClipPhase::repeatBefore ? DetailedEditClipPhase::main
                                                              : DetailedEditClipPhase::repeatAfter;
-    m_outHandledForPhase.reset();
     m_triggeredFreezeIds.clear();
     const double seconds = m_currentStartMs / 1000.0;
     seekExactly(seconds);

@@ -100,6 +100,7 @@ void DazudadurePreviewController::loadPreviewItem(const QUuid& itemId)
                     // Neither a stored out point nor a readable length: no timeline to edit.
                     m_timelineUpperBoundMs = 0;
                     m_currentStartMs = m_currentEndMs = 0;
+                    applyPlaybackWindow();
                     finishAwaitingLength();
                     bump();
                     return;
@@ -133,6 +134,7 @@ void DazudadurePreviewController::showStoredRange(double inMs, double outMs, boo
     m_zoomEndClip = 1000;
     m_zoomedBounds = {0, 1000};
     removeBoundaryTimeObserver();
+    applyPlaybackWindow(); // no clip range yet: none
 }
 
 void DazudadurePreviewController::finishAwaitingLength()
@@ -202,9 +204,11 @@ void DazudadurePreviewController::usePlayerFor(const QUrl& url)
     removePeriodicTimeObserver();
     removeBoundaryTimeObserver();
     m_endOfFileObserver.reset();
+    m_backToStartObserver.reset();
     stopSimulatedReverse();
     if (m_player)
         m_player->pause();
+    m_playbackWindowEnd.reset(); // the new player has none yet
     m_player = m_services.playerFactory ? m_services.playerFactory->makePlayer(url) : nullptr;
     if (m_player) {
         ++m_playersMade;
@@ -216,10 +220,16 @@ void DazudadurePreviewController::usePlayerFor(const QUrl& url)
     installPeriodicTimeObserver();
     if (m_player) {
         std::weak_ptr<AppStatePlayer> weak = m_player;
+        // The end of the video, or of the clip's playback window; backwards, its start.
         m_endOfFileObserver = m_player->observePlayToEnd([this, weak] {
             const auto player = weak.lock();
             if (player && player == m_player)
                 handlePlayedToEnd();
+        });
+        m_backToStartObserver = m_player->observePlayBackToStart([this, weak] {
+            const auto player = weak.lock();
+            if (player && player == m_player)
+                handlePlayedBackToStart();
         });
     }
     emit playerChanged();
@@ -257,6 +267,8 @@ void DazudadurePreviewController::releasePlayer(bool emptyItem)
     removePeriodicTimeObserver();
     removeBoundaryTimeObserver();
     m_endOfFileObserver.reset();
+    m_backToStartObserver.reset();
+    m_playbackWindowEnd.reset();
     m_videoLengthMs.reset();
     stopSimulatedReverse();
     if (m_player) {
@@ -306,6 +318,8 @@ void DazudadurePreviewController::applyLoadedRange(double inMs, double outMs, do
     m_zoomedBounds = m_playbackMode == PreviewPlaybackMode::full
                          ? std::pair{0.0, m_timelineUpperBoundMs}
                          : std::pair{m_zoomStartClip, m_zoomEndClip};
+    // The new range from where the playhead stands; the restart at its in point follows.
+    holdPlaybackWindowAround(playbackPositionSeconds());
     installBoundaryTimeObserver();
     resetDetailedEditPlayback();
 }
@@ -337,16 +351,8 @@ void DazudadurePreviewController::installBoundaryTimeObserver()
         endSeconds = 0.5;
     removeBoundaryTimeObserver();
     std::weak_ptr<AppStatePlayer> weak = m_player;
-    // In clip mode the clip ends at its out point, not at the end of the video. Added first:
-    // the crossing of a time both observers watch ends the clip before the timeline.
-    if (m_playbackMode == PreviewPlaybackMode::clip && std::isfinite(m_currentEndMs) &&
-        m_currentEndMs > 0)
-        m_clipEndObserver =
-            m_player->addBoundaryTimeObserver({m_currentEndMs / 1000.0}, [this, weak](double) {
-                const auto player = weak.lock();
-                if (player && player == m_player)
-                    handleClipEndReached();
-            });
+    // In clip mode the clip's out point is the end of the player's playback window, which
+    // stops playback there by itself (handlePlayedToEnd).
     m_boundaryObserver =
         m_player->addBoundaryTimeObserver({0.0, endSeconds}, [this, weak, endSeconds](double) {
             const auto player = weak.lock();
@@ -358,7 +364,6 @@ void DazudadurePreviewController::installBoundaryTimeObserver()
 void DazudadurePreviewController::removeBoundaryTimeObserver()
 {
     m_boundaryObserver.reset();
-    m_clipEndObserver.reset();
 }
 
 bool DazudadurePreviewController::canRelinkIssue() const

@@ -37,8 +37,11 @@ bool DazudadurePreviewController::isPlaying() const
 
 void DazudadurePreviewController::seekExactly(double seconds, std::function<void(bool)> completion)
 {
-    if (m_player)
-        m_player->seek(seconds, 0, 0, std::move(completion));
+    if (!m_player)
+        return;
+    // The window first: a seek outside the one before would land on its edge.
+    holdPlaybackWindowAround(seconds);
+    m_player->seek(seconds, 0, 0, std::move(completion));
 }
 
 void DazudadurePreviewController::toggleMute()
@@ -54,8 +57,9 @@ void DazudadurePreviewController::toggleMute()
 void DazudadurePreviewController::playAtNormalRate()
 {
     stopSimulatedReverse();
-    m_player->setRate(effectivePlaybackRate(1.0));
+    narrowPlaybackWindowTo(playbackPositionSeconds());
     m_speedMode = PreviewSpeedMode::normal();
+    m_player->setRate(effectivePlaybackRate(1.0));
 }
 
 double DazudadurePreviewController::playableEndMs() const
@@ -79,9 +83,19 @@ QString DazudadurePreviewController::pastVideoEndNotice() const
 
 void DazudadurePreviewController::handlePlayedToEnd()
 {
-    // The video ended before the clip's out point or the timeline's end: playback ends there
-    // as at an out point, no shuttle speed left on.
-    stopSimulatedReverse();
+    // The player stopped on the clip's last frame at its out point (the end of the playback
+    // window), or at the end of the video: a pass of the detailed edit still to come plays from
+    // the in point; otherwise playback ends there, no shuttle speed left on.
+    if (playbackWindowEndsAtOutPoint() && startNextDetailedEditPass())
+        return;
+    pausePlayback();
+}
+
+void DazudadurePreviewController::handlePlayedBackToStart()
+{
+    // Reverse play stopped at the start of the video (the clip's in point does not stop it).
+    if (!m_speedMode.isReverse())
+        return;
     m_speedMode = PreviewSpeedMode::normal();
     bump();
 }
@@ -159,8 +173,16 @@ void DazudadurePreviewController::applySpeedMode(int level, PreviewSpeedMode::Di
     switch (direction) {
     case PreviewSpeedMode::Direction::forward:
         stopSimulatedReverse();
-        m_player->setRate(effectivePlaybackRate(previewSpeedRate(level)));
+        // Resting on the clip's last frame at its end, the shuttle plays on past the out point:
+        // a seek there lets go of the window's end and takes the player off it.
+        if (stoppedAtPlaybackWindowEnd())
+            seekExactly(*m_playbackWindowEnd);
+        else
+            narrowPlaybackWindowTo(playbackPositionSeconds());
+        // The mode first: the player tells the new rate to the tick at once, which sets the
+        // rate of the mode it finds.
         m_speedMode = PreviewSpeedMode::forward(level);
+        m_player->setRate(effectivePlaybackRate(previewSpeedRate(level)));
         break;
     case PreviewSpeedMode::Direction::normal:
         playAtNormalRate();
@@ -177,11 +199,11 @@ void DazudadurePreviewController::applySpeedMode(int level, PreviewSpeedMode::Di
             break;
         }
         stopSimulatedReverse();
+        m_speedMode = PreviewSpeedMode::reverse(level);
         if (m_player->hasCurrentItem() && m_player->canPlayReverse())
             m_player->setRate(-previewSpeedRate(level));
         else
             startSimulatedReverse(level);
-        m_speedMode = PreviewSpeedMode::reverse(level);
         break;
     }
     }
@@ -236,13 +258,22 @@ double DazudadurePreviewController::clipFramesPerSecond() const
     return frameStepRate(recorded, m_player.get()).value_or(30.0);
 }
 
+double DazudadurePreviewController::frameStepBaseSeconds() const
+{
+    // Stopped at the window's end, the time is the out point and the picture the frame before
+    // it: the steps count from that frame.
+    if (stoppedAtPlaybackWindowEnd())
+        return *m_playbackWindowEnd - 0.001;
+    return playbackPositionSeconds();
+}
+
 void DazudadurePreviewController::stepFrameBackward()
 {
     if (!m_player)
         return;
     pausePlayback();
     const double step = 1.0 / std::max(clipFramesPerSecond(), 1.0);
-    const double seconds = std::max(playbackPositionSeconds() - step, 0.0);
+    const double seconds = std::max(frameStepBaseSeconds() - step, 0.0);
     seekExactly(seconds);
     m_currentVideoTime = seconds;
     bump();
@@ -254,7 +285,7 @@ void DazudadurePreviewController::stepFrameForward()
         return;
     pausePlayback();
     const double step = 1.0 / std::max(clipFramesPerSecond(), 1.0);
-    const double seconds = std::min(playbackPositionSeconds() + step,
+    const double seconds = std::min(frameStepBaseSeconds() + step,
                                     std::max(m_timelineUpperBoundMs / 1000.0, 0.0));
     seekExactly(seconds);
     m_currentVideoTime = seconds;
@@ -357,10 +388,12 @@ void DazudadurePreviewController::bringPlayheadIntoClip(bool restartIfOutside)
     }
     const double positionMs = playbackPositionSeconds() * 1000.0;
     if (restartIfOutside &&
-        (positionMs + 50 < m_currentStartMs || positionMs - 50 > m_currentEndMs))
+        (positionMs + 50 < m_currentStartMs || positionMs - 50 > m_currentEndMs)) {
         restartFromClipIn(false);
-    else
-        installBoundaryTimeObserver();
+        return;
+    }
+    holdPlaybackWindowAround(positionMs / 1000.0);
+    installBoundaryTimeObserver();
 }
 
 void DazudadurePreviewController::handlePeriodicTick(double seconds)
@@ -370,7 +403,6 @@ void DazudadurePreviewController::handlePeriodicTick(double seconds)
     m_currentVideoTime = seconds;
     refreshDetailedEditRate();
     checkDetailedFreezeTrigger(seconds);
-    checkDetailedEditOutPoint(seconds);
     if (m_speedMode.isReverse() && m_player && m_player->rate() < 0 && seconds <= 0.1) {
         m_player->pause();
         m_speedMode = PreviewSpeedMode::normal();
@@ -389,21 +421,6 @@ void DazudadurePreviewController::handleBoundaryCrossing(double startSeconds, do
         m_speedMode = PreviewSpeedMode::normal();
         bump();
     }
-}
-
-void DazudadurePreviewController::handleClipEndReached()
-{
-    if (!m_player || m_playbackMode != PreviewPlaybackMode::clip || !(m_player->rate() > 0))
-        return;
-    const double position = playbackPositionSeconds();
-    if (position < m_currentEndMs / 1000.0 - 0.15)
-        return;
-    // A pass of the detailed edit still to come plays from the in point; the last one ends here.
-    const DetailedEditClipPhase phase = m_phase;
-    checkDetailedEditOutPoint(position);
-    if (m_phase != phase)
-        return;
-    pausePlayback();
 }
 
 QString DazudadurePreviewController::forwardCaption() const

@@ -16,6 +16,7 @@ void DazudadurePreviewController::handleTrimStartChanged(double ms)
         return;
     }
     m_currentStartMs = previewClampedTrimStart(ms, m_currentEndMs, m_timelineUpperBoundMs);
+    applyPlaybackWindow();
     seekThrottled(m_currentStartMs);
     bump();
 }
@@ -29,6 +30,7 @@ void DazudadurePreviewController::handleTrimEndChanged(double ms)
         return;
     }
     m_currentEndMs = previewClampedTrimEnd(ms, m_currentStartMs, m_timelineUpperBoundMs);
+    applyPlaybackWindow();
     installBoundaryTimeObserver();
     seekThrottled(m_currentEndMs);
     bump();
@@ -37,6 +39,8 @@ void DazudadurePreviewController::handleTrimEndChanged(double ms)
 void DazudadurePreviewController::handleTrimEditingChanged(bool editing)
 {
     m_trimDragging = editing;
+    // A handle being dragged shows the frames at the handle; its release holds the clip again.
+    applyPlaybackWindow();
     if (editing || m_awaitingLength)
         return;
     commitTrimTimes();
@@ -80,6 +84,7 @@ void DazudadurePreviewController::setInPointAtPlayhead()
     m_currentEndMs = std::max(m_currentEndMs, m_currentStartMs + kPreviewMinimumClipDurationMs);
     if (upper >= kPreviewMinimumClipDurationMs)
         m_currentEndMs = std::min(m_currentEndMs, upper);
+    holdPlaybackWindowAround(position); // the picture stays where it is
     installBoundaryTimeObserver();
     commitTrimTimes();
     bump();
@@ -100,6 +105,7 @@ void DazudadurePreviewController::setOutPointAtPlayhead()
         m_currentStartMs =
             std::min(m_currentStartMs, m_currentEndMs - kPreviewMinimumClipDurationMs);
     }
+    holdPlaybackWindowAround(position); // the picture stays where it is
     installBoundaryTimeObserver();
     commitTrimTimes();
     bump();
@@ -110,6 +116,7 @@ void DazudadurePreviewController::setPlaybackMode(PreviewPlaybackMode mode)
     m_playbackMode = mode;
     if (mode == PreviewPlaybackMode::full) {
         m_zoomedBounds = {0.0, m_timelineUpperBoundMs};
+        applyPlaybackWindow(); // the whole video plays
         installBoundaryTimeObserver();
     } else {
         m_zoomedBounds = {m_zoomStartClip, m_zoomEndClip};

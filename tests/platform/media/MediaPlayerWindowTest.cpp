@@ -137,6 +137,13 @@ TEST_F(MediaPlayerWindow, PlayedToItsEndItStopsOnTheLastFrameAndPlayThereIsRefus
     EXPECT_EQ(clip.player.rate(), 0) << "nothing left to play in the window";
     EXPECT_TRUE(clip.restsOn(lastFrame, windowEnd)) << clip.trace();
 
+    // Sent back into the window, it plays at once, the seek still on its way.
+    clip.player.seek(windowEnd - 0.2, 0, 0, {});
+    clip.player.play();
+    EXPECT_GT(clip.player.rate(), 0) << clip.trace();
+    ASSERT_TRUE(waitUntilSeen([&] { return ends.count() == 2; }, 10000)) << clip.trace();
+    EXPECT_TRUE(clip.restsOn(lastFrame, windowEnd)) << clip.trace();
+
     // Sought to the end, the same.
     ASSERT_TRUE(clip.seekAndWait(windowStart));
     ASSERT_TRUE(clip.seekAndWait(windowEnd));

@@ -93,8 +93,8 @@ TEST_F(PreviewClipEndRealPlayer, PlaybackStopsAtTheOutPointWhateverTheShapeAndSp
             preview->stepSpeedForward();
         ASSERT_TRUE(waitFor([&] { return preview->isPlaying(); }));
         ASSERT_TRUE(waitFor([&] { return !preview->isPlaying(); }, 30000));
-        const double tolerance = c.speedSteps > 0 ? 0.3 : 0.15;
-        EXPECT_NEAR(preview->player()->currentTimeSeconds(), c.outMs / 1000.0, tolerance);
+        // The player's window stops it there, whatever the speed.
+        EXPECT_NEAR(preview->player()->currentTimeSeconds(), c.outMs / 1000.0, 1e-6);
         EXPECT_EQ(preview->speedMode(), PreviewSpeedMode::normal());
         EXPECT_TRUE(calls.times.isEmpty()); // a stop trims nothing
         preview.reset();

@@ -45,6 +45,18 @@ protected:
         player().time = seconds;
         player().tick(seconds);
     }
+
+    // As a real player does at the end of its playback window: it stops on the clip's last
+    // frame with the time at the out point, and says so.
+    void playToOutPoint()
+    {
+        ASSERT_TRUE(player().window);
+        const double out = player().window->second;
+        player().time = out;
+        player().setRate(0);
+        player().tick(out);
+        player().playToEnd();
+    }
 };
 
 TEST_F(PreviewDetailedPlayback, TheRateFollowsTheSlowMotionCurve)
@@ -90,7 +102,7 @@ TEST_F(PreviewDetailedPlayback, FreezesHoldOnceInTheMainPassAfterTheReplay)
     preview->togglePlayPause();
     tickAt(9.0); // the replay reaches source 9 s: no hold there
     EXPECT_FALSE(preview->activeDetailedFreeze());
-    tickAt(11.95); // the replay's out point: back to the in for the slow pass
+    playToOutPoint(); // the replay's end: back to the in for the slow pass
     EXPECT_EQ(preview->detailedEditClipPhase(), DetailedEditClipPhase::main);
     EXPECT_DOUBLE_EQ(player().seeks.last().seconds, 0.0);
     EXPECT_GT(player().rate(), 0);
@@ -149,18 +161,22 @@ TEST_F(PreviewDetailedPlayback, ReplayPassesAndTheBadgeWindow)
     EXPECT_DOUBLE_EQ(player().rate(), 1.0); // the replay plays at the nominal rate
     tickAt(4.1); // the badge shows for 33.75 % of 12 s: 4050 ms
     EXPECT_FALSE(preview->isReplayBadgeVisible());
+    // Near the out point a pass plays on: the player's window ends it on the clip's last frame.
     tickAt(11.95);
+    EXPECT_EQ(preview->detailedEditClipPhase(), DetailedEditClipPhase::repeatBefore);
+    EXPECT_GT(player().rate(), 0);
+    playToOutPoint();
     EXPECT_EQ(preview->detailedEditClipPhase(), DetailedEditClipPhase::main);
     tickAt(1.0);
     EXPECT_FALSE(preview->isReplayBadgeVisible());
-    tickAt(11.95);
+    playToOutPoint();
     EXPECT_EQ(preview->detailedEditClipPhase(), DetailedEditClipPhase::repeatAfter);
     tickAt(1.0);
     EXPECT_TRUE(preview->isReplayBadgeVisible());
-    // The last pass is not stopped at the out point.
-    tickAt(11.95);
+    // The last pass stops at the out point.
+    playToOutPoint();
     EXPECT_EQ(preview->detailedEditClipPhase(), DetailedEditClipPhase::repeatAfter);
-    EXPECT_GT(player().rate(), 0);
+    EXPECT_DOUBLE_EQ(player().rate(), 0);
     // Play again from the in restarts with the replay.
     preview->pausePlayback();
     player().time = 0.05;
@@ -173,11 +189,39 @@ TEST_F(PreviewDetailedPlayback, AtTheOutPointAReplayStillToComePlaysAndTheLastPa
     editFirstClip(slowMotion(false, true));
     openPreview();
     preview->togglePlayPause();
-    player().crossBoundary(12.0); // the out point, before any tick saw it coming
+    // Every pass keeps to the clip: the player's window is the clip's range.
+    EXPECT_EQ(player().window, std::make_pair(0.0, 12.0));
+    playToOutPoint(); // before any tick saw it coming
     EXPECT_EQ(preview->detailedEditClipPhase(), DetailedEditClipPhase::repeatAfter);
     EXPECT_DOUBLE_EQ(player().seeks.last().seconds, 0.0);
     EXPECT_GT(player().rate(), 0);
-    player().crossBoundary(12.0);
+    EXPECT_EQ(player().window, std::make_pair(0.0, 12.0));
+    playToOutPoint();
     EXPECT_DOUBLE_EQ(player().rate(), 0);
     EXPECT_EQ(preview->detailedEditClipPhase(), DetailedEditClipPhase::repeatAfter);
+    EXPECT_EQ(preview->speedMode(), PreviewSpeedMode::normal());
+}
+
+TEST_F(PreviewDetailedPlayback, AHoldAtTheOutPointEndsThePassAsTheOutPointDoes)
+{
+    // Slowed 5 ... 8 s at half speed: the out point lies at 15 000 ms of the main pass's output.
+    DetailedEditConfig config = slowMotion(false, true, 0);
+    const DetailedFreezeFrame freeze = freezeAt(15000, 500);
+    config.freezeFrames = {freeze};
+    editFirstClip(config);
+    openPreview();
+    preview->togglePlayPause();
+    tickAt(11.9);
+    ASSERT_TRUE(preview->activeDetailedFreeze());
+    const double held = player().seeks.last().seconds; // the clip's last frame
+    EXPECT_LT(held, 12.0);
+    EXPECT_GT(held, 11.99);
+    EXPECT_EQ(player().window, std::make_pair(0.0, 12.0));
+    // Played on from there, the player's window ends the pass: the replay after plays.
+    preview->endDetailedFreeze(freeze.id, held, 1.0);
+    EXPECT_GT(player().rate(), 0);
+    playToOutPoint();
+    EXPECT_EQ(preview->detailedEditClipPhase(), DetailedEditClipPhase::repeatAfter);
+    EXPECT_DOUBLE_EQ(player().seeks.last().seconds, 0.0);
+    EXPECT_DOUBLE_EQ(player().rate(), 1.0);
 }

@@ -123,8 +123,10 @@ TEST_F(PreviewView, TheFreezeFrameCommandIsOfferedOnlyWithAnEditor)
 
 TEST_F(PreviewView, AFrameDrawnInTheFreezeFrameEditorIsSavedToTheClip)
 {
-    // The real editor sheet over a generated video: the frame at the playhead is captured and
-    // the saved drawing becomes a freeze frame of the clip's detailed edit.
+    // The real editor sheet over a generated 25 fps video: the frame at the playhead is captured
+    // and the saved drawing becomes a freeze frame of the clip's detailed edit. At the out point
+    // (where the preview rests when the clip has played) the picture is the clip's last frame,
+    // the one the hold there shows, while the freeze stays at the out point.
     TestVideoSpec spec;
     spec.durationSeconds = 6.0;
     spec.width = 640;
@@ -140,22 +142,37 @@ TEST_F(PreviewView, AFrameDrawnInTheFreezeFrameEditorIsSavedToTheClip)
     QToolButton* button = view->freezeFrameButton();
     ASSERT_FALSE(button->isHidden());
     ASSERT_TRUE(QTest::qWaitFor([&] { return button->isEnabled(); }, 5000));
-    player().time = 2.0;
-    QTest::mouseClick(button, Qt::LeftButton);
-    QPointer<ModalSheet> sheet = view->freezeFrameEditorSheet();
-    ASSERT_TRUE(sheet);
-    auto* editor = sheet->findChild<FreezeFrameEditorView*>();
-    ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->model().pictureSize(), QSizeF(640, 360));
-    EXPECT_EQ(TestVideos::frameNumberInImage(editor->model().picture()), 50);
-    EXPECT_FALSE(button->isEnabled()) << "one editor at a time";
-    QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
-    ASSERT_EQ(calls.detailedEdits.size(), 1);
-    const auto& saved = calls.detailedEdits.first().second;
-    ASSERT_TRUE(saved);
-    ASSERT_EQ(saved->freezeFrames.size(), 1);
-    EXPECT_EQ(saved->freezeFrames[0].outputTimeMs, 1000);
-    EXPECT_TRUE(saved->freezeFrames[0].capturedImageData);
-    EXPECT_FALSE(view->controller().isModalPresented());
-    EXPECT_TRUE(button->isEnabled());
+    struct Row {
+        const char* name;
+        double playheadSeconds;
+        int frame;
+        qint64 outputMs;
+    };
+    const Row rows[] = {
+        {"within the clip", 2.0, 50, 1000},
+        {"resting at the clip's end", 4.0, 99, 3000},
+        {"past the clip", 4.5, 99, 3000},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        player().time = row.playheadSeconds;
+        QTest::mouseClick(button, Qt::LeftButton);
+        QPointer<ModalSheet> sheet = view->freezeFrameEditorSheet();
+        ASSERT_TRUE(sheet);
+        auto* editor = sheet->findChild<FreezeFrameEditorView*>();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->model().pictureSize(), QSizeF(640, 360));
+        EXPECT_EQ(TestVideos::frameNumberInImage(editor->model().picture()), row.frame);
+        EXPECT_FALSE(button->isEnabled()) << "one editor at a time";
+        const auto edits = calls.detailedEdits.size();
+        QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+        ASSERT_EQ(calls.detailedEdits.size(), edits + 1);
+        const auto& saved = calls.detailedEdits.last().second;
+        ASSERT_TRUE(saved);
+        ASSERT_EQ(saved->freezeFrames.size(), 1);
+        EXPECT_EQ(saved->freezeFrames[0].outputTimeMs, row.outputMs);
+        EXPECT_TRUE(saved->freezeFrames[0].capturedImageData);
+        EXPECT_FALSE(view->controller().isModalPresented());
+        EXPECT_TRUE(button->isEnabled());
+    }
 }

@@ -97,18 +97,21 @@ TEST_F(PreviewRealPlayers, InClipModeAClipStopsAtItsOutPointAndPlaysAgainFromIts
     inputs.initialItemId = list.items[1].id;
     openPreview();
     ASSERT_TRUE(waitFor([&] { return !preview->isAwaitingLength() && shownFrame() == 25; }));
+    // It rests on the clip's last frame (39), the time at the out point.
+    const auto restsAtTheEnd = [&] {
+        return !preview->isPlaying() && shownFrame() == 39 &&
+               std::fabs(preview->player()->currentTimeSeconds() - 1.6) < 1e-6;
+    };
     preview->togglePlayPause();
     ASSERT_TRUE(waitFor([&] { return preview->isPlaying(); }));
-    ASSERT_TRUE(waitFor([&] { return !preview->isPlaying(); }));
-    EXPECT_NEAR(preview->player()->currentTimeSeconds(), 1.6, 0.15);
+    EXPECT_TRUE(waitFor(restsAtTheEnd)) << shownFrame();
     EXPECT_EQ(preview->speedMode(), PreviewSpeedMode::normal());
     preview->togglePlayPause();
     ASSERT_TRUE(waitFor([&] {
         const double now = preview->player()->currentTimeSeconds();
         return preview->isPlaying() && now >= 1.0 && now < 1.5;
     }));
-    ASSERT_TRUE(waitFor([&] { return !preview->isPlaying(); }));
-    EXPECT_NEAR(preview->player()->currentTimeSeconds(), 1.6, 0.15);
+    EXPECT_TRUE(waitFor(restsAtTheEnd)) << shownFrame();
 }
 
 TEST_F(PreviewRealPlayers, OutRightAfterOpeningWritesNoOtherRange)

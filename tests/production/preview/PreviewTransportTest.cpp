@@ -4,6 +4,7 @@
 #include "PreviewTestSupport.h"
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -83,7 +84,44 @@ TEST_F(PreviewTransport, SimulatedReverseStepsToTheStartOfTheVideo)
     QCoreApplication::processEvents();
     EXPECT_EQ(preview->speedMode(), PreviewSpeedMode::normal());
     EXPECT_DOUBLE_EQ(player().seeks.last().seconds, 0.0);
-    EXPECT_EQ(player().boundaryObserverCount(), 2); // the clip's out point, the timeline's ends
+    EXPECT_EQ(player().boundaryObserverCount(), 1); // the timeline's ends
+}
+
+TEST_F(PreviewTransport, InClipModeReversePlaysPastTheInPointToTheStartOfTheVideo)
+{
+    inputs.initialItemId = list.items[2].id; // 2 s to 5 s
+    for (const bool simulated : {false, true}) {
+        SCOPED_TRACE(simulated ? "simulated" : "native");
+        players.reversible = !simulated;
+        openPreview();
+        player().time = 3.0;
+        preview->stepSpeedReverse();
+        // The player's window ends forward play at the out point; it has no start to stop at.
+        EXPECT_EQ(player().window, std::make_pair(0.0, 5.0));
+        if (simulated) {
+            player().time = 2.1;
+            preview->simulatedReverseTick();
+            EXPECT_NEAR(player().seeks.last().seconds, 2.1 - 0.16, 1e-9);
+            ASSERT_TRUE(preview->isSimulatingReverse());
+            player().time = 0.2;
+            preview->simulatedReverseTick();
+            EXPECT_FALSE(preview->isSimulatingReverse());
+            clockMs += 100;
+            QCoreApplication::processEvents();
+            EXPECT_DOUBLE_EQ(player().seeks.last().seconds, 0.0);
+        } else {
+            player().tick(1.0);
+            EXPECT_DOUBLE_EQ(player().rate(), -2);
+            EXPECT_TRUE(preview->speedMode().isReverse());
+            player().time = 0.0;
+            player().setRate(0);
+            player().playBackToStart();
+        }
+        EXPECT_EQ(preview->speedMode(), PreviewSpeedMode::normal());
+        // Played from there, the clip ends at its out point again.
+        preview->togglePlayPause();
+        EXPECT_EQ(player().window, std::make_pair(0.0, 5.0));
+    }
 }
 
 TEST_F(PreviewTransport, FrameStepsAndTheirFrameRates)
@@ -219,49 +257,120 @@ TEST_F(PreviewTransport, MuteNeedsAPlayerAndIsStored)
     EXPECT_FALSE(defaults->boolValue(DazudadurePreviewController::isMutedKey));
 }
 
-TEST_F(PreviewTransport, InClipModePlaybackStopsAtTheOutPoint)
+TEST_F(PreviewTransport, InClipModeThePlayersWindowStopsPlaybackAtTheOutPoint)
 {
     struct Row {
         const char* name;
         PreviewPlaybackMode mode;
         std::function<void(DazudadurePreviewController&)> play;
-        bool stops;
+        std::optional<std::pair<double, double>> window;
     };
+    const std::pair<double, double> clip{0.0, 5.0}; // to the out point, from the video's start
     const Row rows[] = {
-        {"space", PreviewPlaybackMode::clip, [](auto& p) { p.togglePlayPause(); }, true},
-        {"shuttle forward", PreviewPlaybackMode::clip, [](auto& p) { p.stepSpeedForward(); }, true},
-        {"the whole video", PreviewPlaybackMode::full, [](auto& p) { p.togglePlayPause(); }, false},
+        {"space", PreviewPlaybackMode::clip, [](auto& p) { p.togglePlayPause(); }, clip},
+        {"shuttle forward", PreviewPlaybackMode::clip, [](auto& p) { p.stepSpeedForward(); },
+         clip},
+        {"shuttle backward", PreviewPlaybackMode::clip, [](auto& p) { p.stepSpeedReverse(); },
+         clip},
+        {"the whole video", PreviewPlaybackMode::full, [](auto& p) { p.togglePlayPause(); },
+         std::nullopt},
     };
     inputs.initialItemId = list.items[2].id; // 2 s to 5 s of a 10-minute video
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         openPreview();
-        player().boundaryTimes.clear();
         preview->setPlaybackMode(row.mode);
-        EXPECT_EQ(player().boundaryTimes.contains(QList<double>{5.0}), row.stops);
+        player().time = 3.0;
         row.play(*preview);
-        ASSERT_GT(player().rate(), 0);
+        ASSERT_NE(player().rate(), 0);
+        EXPECT_EQ(player().window, row.window);
+        EXPECT_EQ(player().boundaryObserverCount(), 1); // the timeline's ends, not the out point
         player().tick(4.9);
-        EXPECT_GT(player().rate(), 0);
-        player().crossBoundary(5.0);
-        EXPECT_EQ(player().rate() == 0, row.stops);
-        if (row.stops) {
-            EXPECT_EQ(preview->speedMode(), PreviewSpeedMode::normal());
-            EXPECT_FALSE(preview->isPlaying());
-        }
+        EXPECT_NE(player().rate(), 0);
     }
+    // The player stops on the clip's last frame by itself: the preview stops with it.
+    for (const bool forwards : {true, false}) {
+        SCOPED_TRACE(forwards ? "to the out point" : "back to the start of the video");
+        openPreview();
+        player().time = 3.0;
+        forwards ? preview->stepSpeedForward() : preview->stepSpeedReverse();
+        player().setRate(0);
+        forwards ? player().playToEnd() : player().playBackToStart();
+        EXPECT_EQ(preview->speedMode(), PreviewSpeedMode::normal());
+        EXPECT_FALSE(preview->isPlaying());
+        EXPECT_EQ(preview->forwardCaption(), QStringLiteral("×1"));
+        EXPECT_EQ(preview->reverseCaption(), QStringLiteral("×1"));
+    }
+}
+
+TEST_F(PreviewTransport, APlayheadTakenPastTheOutPointPlaysOnFreely)
+{
+    inputs.initialItemId = list.items[2].id; // 2 s to 5 s
+    openPreview();
+    using Window = std::optional<std::pair<double, double>>;
+    const Window clip = std::make_pair(0.0, 5.0);
+    struct Row {
+        const char* name;
+        std::function<void()> move;
+        Window window;
+    };
+    const Row rows[] = {
+        {"scrubbed before the in point", [&] { preview->handleTimelineScrub(1000); }, clip},
+        {"scrubbed past the out point", [&] { preview->handleTimelineScrub(7000); }, {}},
+        {"scrubbed into the clip", [&] { preview->handleTimelineScrub(3000); }, clip},
+        {"skipped past the out point", [&] { preview->skipForward(5); }, {}},
+        {"back at the in point", [&] { preview->restartFromClipIn(false); }, clip},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.move();
+        EXPECT_EQ(player().window, row.window);
+    }
+    // Played before the in point it plays into the clip and ends at its out point.
+    preview->handleTimelineScrub(1000);
+    preview->togglePlayPause();
+    EXPECT_EQ(player().window, clip);
+    // A handle being dragged shows what it passes; the whole video plays without a window.
+    preview->pausePlayback();
+    preview->handleTrimEditingChanged(true);
+    EXPECT_FALSE(player().window);
+    preview->handleTrimEditingChanged(false);
+    EXPECT_EQ(player().window, clip);
+    preview->setPlaybackMode(PreviewPlaybackMode::full);
+    EXPECT_FALSE(player().window);
 }
 
 TEST_F(PreviewTransport, PlayAtTheOutPointPlaysTheClipAgainFromItsIn)
 {
     inputs.initialItemId = list.items[2].id;
+    // Stopped at the window's end, the player's time is the out point.
+    const auto playToTheEnd = [&] {
+        player().time = 5.0;
+        player().setRate(0);
+        player().playToEnd();
+        ASSERT_FALSE(preview->isPlaying());
+    };
     openPreview();
     preview->togglePlayPause();
-    player().crossBoundary(5.02);
-    ASSERT_DOUBLE_EQ(player().rate(), 0);
+    playToTheEnd();
     preview->togglePlayPause();
     EXPECT_DOUBLE_EQ(player().seeks.last().seconds, 2.0);
     EXPECT_DOUBLE_EQ(player().rate(), 1);
+    // The shuttle there plays on past the out point, freed from the player's window, until the
+    // end of the timeline.
+    playToTheEnd();
+    preview->stepSpeedForward();
+    EXPECT_DOUBLE_EQ(player().seeks.last().seconds, 5.0);
+    EXPECT_FALSE(player().window);
+    EXPECT_DOUBLE_EQ(player().rate(), 2);
+    EXPECT_EQ(preview->forwardCaption(), QStringLiteral("×2"));
+    player().tick(6.0);
+    EXPECT_DOUBLE_EQ(player().rate(), 2);
+    // Back into the clip, play holds its out point again.
+    preview->pausePlayback();
+    player().time = 3.0;
+    preview->stepSpeedForward();
+    EXPECT_EQ(player().window, std::make_pair(0.0, 5.0));
     // Paused inside the clip, play goes on from there.
     player().tick(3.5);
     preview->togglePlayPause();
@@ -271,19 +380,41 @@ TEST_F(PreviewTransport, PlayAtTheOutPointPlaysTheClipAgainFromItsIn)
     EXPECT_DOUBLE_EQ(player().rate(), 1);
 }
 
-TEST_F(PreviewTransport, ATrimmedOutPointMovesTheStop)
+TEST_F(PreviewTransport, ATrimmedRangeMovesTheWindow)
 {
     inputs.initialItemId = list.items[2].id;
     openPreview();
+    EXPECT_EQ(player().window, std::make_pair(0.0, 5.0));
     preview->handleTrimEditingChanged(true);
+    preview->handleTrimStartChanged(2500);
     preview->handleTrimEndChanged(4000);
     preview->handleTrimEditingChanged(false);
-    EXPECT_TRUE(player().boundaryTimes.last() != QList<double>{5.0});
-    EXPECT_TRUE(player().boundaryTimes.contains(QList<double>{4.0}));
-    EXPECT_EQ(player().boundaryObserverCount(), 2); // the out point and the timeline's ends
+    EXPECT_EQ(player().window, std::make_pair(0.0, 4.0));
+    // The in and out keys trim it too, the picture left where it is: the out point at the
+    // playhead leaves the playhead past the clip.
+    player().time = 3.5;
+    preview->setOutPointAtPlayhead();
+    EXPECT_FALSE(player().window);
+    player().time = 3.0;
+    preview->setInPointAtPlayhead();
+    EXPECT_EQ(player().window, std::make_pair(0.0, 3.5));
+}
+
+TEST_F(PreviewTransport, AtTheClipsEndFrameStepsCountFromItsLastFrame)
+{
+    inputs.initialItemId = list.items[2].id;
+    inputs.mediaItems.first().fps = 25;
+    openPreview();
     preview->togglePlayPause();
-    player().crossBoundary(4.0);
-    EXPECT_DOUBLE_EQ(player().rate(), 0);
+    player().time = 5.0; // the window's end: the picture is the frame before the out point
+    player().setRate(0);
+    player().playToEnd();
+    preview->stepFrameBackward();
+    EXPECT_NEAR(player().seeks.last().seconds, 4.999 - 0.04, 1e-9);
+    player().time = 5.0;
+    preview->stepFrameForward(); // the out point's frame, past the clip
+    EXPECT_NEAR(player().seeks.last().seconds, 4.999 + 0.04, 1e-9);
+    EXPECT_FALSE(player().window);
 }
 
 TEST_F(PreviewTransport, NonFiniteTicksAreIgnored)

@@ -1,0 +1,181 @@
+// The detailed edit's preview played into its clip's edges over drawing players on a 50 fps
+// counter video, presented as the clip preview presents it, every picture recorded: at every
+// speed, forwards to the out point and backwards to the in point, with and without a busy main
+// thread, no frame outside the clip is shown. A pass played to the out point goes back to the in
+// point; reverse play rests on the clip's first frame.
+
+#include "export/DetailedEditModal.h"
+#include "export/DetailedEditModalModel.h"
+#include "state/MediaAppStatePlayer.h"
+#include "state/ProductionListsFixture.h"
+#include "support/ClipEdgePlays.h"
+#include "support/RealDisplay.h"
+#include "support/ShownFrames.h"
+#include "support/TestVideos.h"
+#include "support/WaitUntil.h"
+
+#include <QPointer>
+#include <QTest>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace {
+
+constexpr double kModalEdgesFps = 50.0;
+// 2.78 s ... 4.40 s: frames 139 to 219, the out point's frame 220.
+constexpr qint64 kModalClipIn = 2780;
+constexpr qint64 kModalClipOut = 4400;
+constexpr int kModalFirstFrame = 139;
+constexpr int kModalLastFrame = 219;
+
+using ModalEdgePlay = ClipEdgePlay<DetailedEditModalModel>;
+
+QList<ModalEdgePlay> modalEdgePlays()
+{
+    using M = DetailedEditModalModel;
+    return clipEdgePlays<M>([](M& m) { m.togglePreviewPlayback(); },
+                            [](M& m) { m.cycleForwardSpeed(); },
+                            [](M& m) { m.startModalPlayback(ModalSpeedMode::reverse(0)); },
+                            [](M& m) { m.cycleReverseSpeed(); });
+}
+
+class DetailedEditClipEdgesDisplay : public ProductionListsTest {
+protected:
+    void SetUp() override
+    {
+        ProductionListsTest::SetUp();
+        QM_REQUIRE_REAL_DISPLAY();
+    }
+    void TearDown() override
+    {
+        delete modal.data();
+        ProductionListsTest::TearDown();
+    }
+
+    DetailedEditModalModel& present(const std::optional<DetailedEditConfig>& edit = std::nullopt)
+    {
+        TestVideoSpec spec;
+        spec.fps = kModalEdgesFps;
+        spec.durationSeconds = 6.0;
+        const QString video = TestVideos::path(spec);
+        EXPECT_FALSE(video.isEmpty());
+        AppState& s = openProduction();
+        DetailedEditContext context;
+        context.id = QUuid::createUuid();
+        context.item = itemsOf(firstList().id).first();
+        context.item.detailedEdit = edit;
+        context.videoUrl = QUrl::fromLocalFile(video);
+        context.clipIn = kModalClipIn;
+        context.clipOut = kModalClipOut;
+        DetailedEditModalServices services;
+        services.playerFactory = &drawingPlayers;
+        modal = DetailedEditModal::present(s, services, context, {}, {}, {}, nullptr);
+        DetailedEditModalModel& model = modal->model();
+        EXPECT_TRUE(waitUntilSeen(
+            [&] { return model.isPreviewReady() && frameShown() == kModalFirstFrame; }, 20000))
+            << frameShown();
+        return model;
+    }
+
+    int frameShown() const
+    {
+        AppStatePlayer* player = modal ? modal->model().player() : nullptr;
+        MediaPlayer* media = player ? player->mediaPlayer() : nullptr;
+        return media ? TestVideos::frameNumberInImage(media->videoFrameImage()) : -1;
+    }
+
+    bool scrubTo(DetailedEditModalModel& model, qint64 ms)
+    {
+        model.scrubToSource(ms);
+        const int frame = int(std::floor(double(ms) * kModalEdgesFps / 1000.0 + 1e-6));
+        return waitUntilSteady([&] { return frameShown() == frame; }, 20000, 100);
+    }
+
+    MediaAppStatePlayerFactory drawingPlayers{MpvCoreSettings{true, false}};
+    QPointer<DetailedEditModal> modal;
+};
+
+} // namespace
+
+TEST_F(DetailedEditClipEdgesDisplay, NoFrameOutsideTheClipAtAnySpeedInEitherDirection)
+{
+    DetailedEditModalModel& model = present();
+    for (const ModalEdgePlay& way : modalEdgePlays()) {
+        for (const int busyMs : {0, 400}) {
+            SCOPED_TRACE(testing::Message() << way.name << ", busy " << busyMs << " ms");
+            ASSERT_TRUE(scrubTo(model, way.forwards ? kModalClipOut - 300 : kModalClipIn + 300))
+                << frameShown();
+            ShownFrames shown(model.player()->mediaPlayer());
+            ASSERT_TRUE(shown.draws());
+            way.start(model);
+            QThread::msleep(busyMs);
+            ASSERT_TRUE(waitUntilSeen(
+                [&] { return !model.isPreviewPlaybackActive() && !model.isPlayingPreview(); },
+                20000));
+            // Either way the pass ends on the clip's in point.
+            EXPECT_TRUE(
+                waitUntilSteady([&] { return frameShown() == kModalFirstFrame; }, 10000, 150))
+                << "rests on " << frameShown() << ", shown " << shown.text();
+            QTest::qWait(100);
+            EXPECT_TRUE(shown.outside(kModalFirstFrame, kModalLastFrame).isEmpty()) << shown.text();
+            EXPECT_EQ(model.speedMode(), ModalSpeedMode::normal());
+            EXPECT_NEAR(model.playerSourceMs().value_or(-1), double(kModalClipIn), 1.0);
+        }
+    }
+}
+
+TEST_F(DetailedEditClipEdgesDisplay, AReplayAfterPlaysTheClipAgainWithoutLeavingIt)
+{
+    DetailedEditConfig edit;
+    edit.slowMotion = SlowMotionConfig{3200, 3600, SlowMotionFactor::half, 0, false, true, false};
+    DetailedEditModalModel& model = present(edit);
+    ASSERT_TRUE(scrubTo(model, kModalClipOut - 300)) << frameShown();
+    ShownFrames shown(model.player()->mediaPlayer());
+    model.togglePreviewPlayback();
+    QThread::msleep(400); // the slow pass ends meanwhile
+    ASSERT_TRUE(waitUntilSeen(
+        [&] { return model.previewClipPhase() == DetailedEditClipPhase::repeatAfter; }, 20000));
+    ASSERT_TRUE(waitUntilSeen(
+        [&] { return !model.isPreviewPlaybackActive() && !model.isPlayingPreview(); }, 20000));
+    EXPECT_TRUE(waitUntilSteady([&] { return frameShown() == kModalFirstFrame; }, 10000, 150))
+        << frameShown();
+    // The replay played the clip from its in point to (a tick before) its out point.
+    const QList<int>& frames = shown.frames();
+    const qsizetype replay = frames.indexOf(kModalFirstFrame);
+    ASSERT_GE(replay, 0) << shown.text();
+    EXPECT_GE(*std::max_element(frames.begin() + replay, frames.end()), kModalLastFrame - 4)
+        << shown.text();
+    EXPECT_TRUE(shown.outside(kModalFirstFrame, kModalLastFrame).isEmpty()) << shown.text();
+}
+
+TEST_F(DetailedEditClipEdgesDisplay, AFreezeAtTheOutPointHoldsTheLastFrameAndThePassEnds)
+{
+    DetailedFreezeFrame freeze;
+    freeze.id = QUuid::createUuid();
+    freeze.outputTimeMs = kModalClipOut - kModalClipIn;
+    freeze.durationMs = 500;
+    freeze.canvasSize = {320, 240};
+    DetailedEditConfig edit;
+    edit.freezeFrames = {freeze};
+    DetailedEditModalModel& model = present(edit);
+    ASSERT_TRUE(scrubTo(model, kModalClipOut - 300)) << frameShown();
+    ShownFrames shown(model.player()->mediaPlayer());
+    model.togglePreviewPlayback();
+    ASSERT_TRUE(waitUntilSeen([&] { return model.isHoldPending(); }, 20000));
+    // After the hold nothing is left to play: the pass ends, back at the in point.
+    ASSERT_TRUE(waitUntilSeen(
+        [&] {
+            return !model.isHoldPending() && !model.isPreviewPlaybackActive() &&
+                   !model.isPlayingPreview();
+        },
+        20000));
+    EXPECT_TRUE(waitUntilSteady([&] { return frameShown() == kModalFirstFrame; }, 10000, 150))
+        << frameShown();
+    EXPECT_TRUE(shown.frames().contains(kModalLastFrame)) << shown.text();
+    EXPECT_TRUE(shown.outside(kModalFirstFrame, kModalLastFrame).isEmpty()) << shown.text();
+}
