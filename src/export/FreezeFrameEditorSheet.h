@@ -51,7 +51,7 @@ public:
                                                  std::function<void()> onCancel) = 0;
 };
 
-// The context for a request: a new id; the captured frame (21.207's exact frame, TIFF) with its
+// The context for a request: a new id; the captured frame (the exact frame grab, TIFF) with its
 // size as the canvas, or, when the frame cannot be captured, no picture and the existing frame's
 // or the default canvas; an existing freeze frame as the event being edited.
 FreezeFrameEditorContext makeFreezeFrameEditorContext(const FreezeFrameEditorPresenting::Request&);
