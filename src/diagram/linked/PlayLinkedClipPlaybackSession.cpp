@@ -162,15 +162,22 @@ void PlayLinkedClipPlaybackSession::handleItemReady(const PlayLinkedClip& clip, 
 {
     if (!m_player)
         return;
+    // The player keeps to the clip by its own means: nothing past its end or before its start
+    // shows, however late the main thread hears of them. The window comes after the seek into
+    // it: set first, it would move the picture of the clip before to its nearest edge on the way.
+    m_player->clearPlaybackWindow();
     seekToMs(clip.startMs, [this, clip, playlist, autoplay] {
         finishClipLoad(clip, playlist, autoplay);
     });
+    // A clip without length still shows the frame at its start.
+    m_player->setPlaybackWindow(double(clip.startMs) / 1000.0,
+                                double(std::max(clip.endMs, clip.startMs + 1)) / 1000.0);
 }
 
 void PlayLinkedClipPlaybackSession::finishClipLoad(const PlayLinkedClip& clip, bool playlist,
                                                    bool autoplay)
 {
-    installTimeObservers(clip, playlist);
+    installTimeObservers(playlist);
     updateClipProgress();
     if (autoplay)
         play();
@@ -189,11 +196,12 @@ void PlayLinkedClipPlaybackSession::loadVideoMetadata()
 
 void PlayLinkedClipPlaybackSession::removeTimeObservers()
 {
-    m_boundaryObserver.reset();
+    m_endObserver.reset();
+    m_startObserver.reset();
     m_progressObserver.reset();
 }
 
-void PlayLinkedClipPlaybackSession::installTimeObservers(const PlayLinkedClip& clip, bool playlist)
+void PlayLinkedClipPlaybackSession::installTimeObservers(bool playlist)
 {
     removeTimeObservers();
     if (!m_player)
@@ -203,12 +211,15 @@ void PlayLinkedClipPlaybackSession::installTimeObservers(const PlayLinkedClip& c
     const auto alive = [self, generation] {
         return self && self->m_loadGeneration == generation;
     };
-    const qint64 boundaryMs = std::max(clip.startMs + 500, clip.endMs);
-    m_boundaryObserver = m_player->addBoundaryTimeObserver({double(boundaryMs) / 1000.0},
-                                                           [self, alive, playlist](double) {
-                                                               if (alive())
-                                                                   self->handleClipEnd(playlist);
-                                                           });
+    // The player stops on the clip's last frame, or on its first when it plays backwards.
+    m_endObserver = m_player->observePlayToEnd([self, alive, playlist] {
+        if (alive())
+            self->handleClipEnd(playlist);
+    });
+    m_startObserver = m_player->observePlayBackToStart([self, alive] {
+        if (alive())
+            self->handleClipStartReached();
+    });
     m_progressObserver = m_player->addPeriodicTimeObserver(0.08, [self, alive](double) {
         if (alive())
             self->handleProgressTick();
@@ -220,12 +231,15 @@ void PlayLinkedClipPlaybackSession::handleProgressTick()
     if (!m_player || !m_activeClip)
         return;
     updateClipProgress();
-    if (m_player->rate() != 0 && m_speedMode.kind == PlayLinkedClipSpeedMode::Kind::reverse &&
-        currentTimeMs() <= m_activeClip->startMs + 80) {
-        pause();
-        if (!m_isSeeking)
-            seekToMs(m_activeClip->startMs);
-    }
+}
+
+// Reverse play parks on the clip's start.
+void PlayLinkedClipPlaybackSession::handleClipStartReached()
+{
+    if (!m_activeClip)
+        return;
+    pause();
+    updateClipProgress();
 }
 
 void PlayLinkedClipPlaybackSession::handleClipEnd(bool playlist)
