@@ -76,12 +76,11 @@ void ProjectionViewController::playClip(int index, bool backwards)
         if (m_isPlayingClip) {
             pausePlayback();
         }
-        installClipEndBoundaryObserver(item);
+        installClipEndObserver(item);
         m_isSeeking = true;
         setCurrentTime(double(startMs) / 1000.0);
-        if (m_player)
-            seekExactly(double(startMs) / 1000.0,
-                        [this, startMs](bool finished) { finishSeek(startMs, finished); });
+        seekIntoClip(item, double(startMs) / 1000.0,
+                     [this, startMs](bool finished) { finishSeek(startMs, finished); });
         react();
         return;
     }
@@ -93,7 +92,7 @@ void ProjectionViewController::playClip(int index, bool backwards)
     m_currentClipItemId = item.id;
     m_isHandlingClipEnd = false;
     resetClipPhaseState(item);
-    removeClipEndBoundaryObserver();
+    removeClipEndObserver();
     pausePlayback();
     if (previousFile == url) {
         diagnosticLog(QStringLiteral("ℹ️ Mismo video, solo cambiando posición"));
@@ -102,12 +101,11 @@ void ProjectionViewController::playClip(int index, bool backwards)
                       + QStringLiteral(" → ") + url->fileName());
     }
     loadProjectionVideo(*url);
-    installClipEndBoundaryObserver(item);
+    installClipEndObserver(item);
     m_isSeeking = true;
     setCurrentTime(double(startMs) / 1000.0);
-    if (m_player)
-        seekExactly(double(startMs) / 1000.0,
-                    [this, startMs](bool finished) { finishClipStartSeek(startMs, finished); });
+    seekIntoClip(item, double(startMs) / 1000.0,
+                 [this, startMs](bool finished) { finishClipStartSeek(startMs, finished); });
     react();
 }
 
@@ -235,7 +233,7 @@ void ProjectionViewController::togglePlayPause()
         } else {
             // Play goes on forwards from a clip it cannot play, however that clip was reached.
             m_reachedBackwards = false;
-            if (!endsForWantOfVideo(item, true)) {
+            if (!endsAtClipEnd(item, true) && !endsForWantOfVideo(item, true)) {
                 m_playbackRate = 1.0;
                 playAtEffectiveRate(1.0);
                 setPlayingClip(true);
@@ -322,7 +320,7 @@ void ProjectionViewController::setPlaybackRate(double rate)
         return;
     }
     m_reachedBackwards = false; // as Play does
-    if (m_player && endsForWantOfVideo(*current, rate > 0)) {
+    if (m_player && (endsAtClipEnd(*current, rate > 0) || endsForWantOfVideo(*current, rate > 0))) {
         react();
         return;
     }
@@ -374,7 +372,7 @@ void ProjectionViewController::playAtEffectiveRate(double rate)
 void ProjectionViewController::stopPlayback()
 {
     setPlayingClip(false);
-    removeClipEndBoundaryObserver();
+    removeClipEndObserver();
     dropPlayer(true);
     m_staticSlideClock.stop();
     react();

@@ -45,8 +45,16 @@ void ProjectionViewController::skipSeconds(double seconds)
     m_drawingStrokes.clear();
     if (m_player) {
         const double now = m_player->currentTimeSeconds();
-        if (std::isfinite(now))
-            m_player->seekFast(std::max(0.0, now + seconds), {});
+        if (std::isfinite(now)) {
+            const double target = std::max(0.0, now + seconds);
+            // A skip back before the clip shows the video before it on purpose, which then
+            // plays on into the clip; one past its end stops on its last frame, its end.
+            const std::optional<ProductionItem> item = currentVisibleItem();
+            if (item && item->kind == ProductionItemKind::clip &&
+                target < double(clipStartMs(*item)) / 1000.0)
+                m_player->setPlaybackWindow(target, double(clipPlayEndMs(*item)) / 1000.0);
+            m_player->seekFast(target, {});
+        }
     }
     react();
 }

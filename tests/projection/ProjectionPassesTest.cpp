@@ -57,13 +57,15 @@ protected:
     void playTo(double seconds) { fakePlayer()->tick(seconds); }
 };
 
-TEST_F(ProjectionPasses, TheClipEndBoundarySitsJustBeforeTheRaisedEnd)
+TEST_F(ProjectionPasses, ThePlayerKeepsToTheClipUpToItsRaisedEnd)
 {
     ProjectionViewController& p = playSecondClip(10000, 10400); // the end is raised to 10.5 s
-    ASSERT_FALSE(fakePlayer()->boundaryTimes.isEmpty());
-    EXPECT_NEAR(fakePlayer()->boundaryTimes.last().first(), 10.47, 1e-9);
-    EXPECT_EQ(fakePlayer()->boundaryObserverCount(), 1);
-    fakePlayer()->crossBoundary(10.47);
+    EXPECT_EQ(fakePlayer()->window, std::make_pair(10.0, 10.5));
+    EXPECT_EQ(fakePlayer()->endObserverCount(), 1);
+    // Ticks end nothing: the player stops at the end by itself and says so.
+    playTo(10.49);
+    EXPECT_EQ(p.currentClipIndex(), 1);
+    playToWindowEnd();
     EXPECT_EQ(p.currentClipIndex(), 2); // the end of a one-pass clip advances
 }
 
@@ -73,38 +75,48 @@ TEST_F(ProjectionPasses, ThreePassesRestartExactlyAtTheStartThenAdvance)
         playSecondClip(2000, 5000, slowMotion(3000, 4000, SlowMotionFactor::half, 0, true, true));
     EXPECT_EQ(p.clipPhase(), ProjectionClipPhase::repeatBefore);
     for (const ProjectionClipPhase next : {ProjectionClipPhase::main, ProjectionClipPhase::repeatAfter}) {
-        playTo(4.98);
+        playToWindowEnd();
         EXPECT_EQ(p.clipPhase(), next);
         EXPECT_EQ(p.currentClipIndex(), 1);
         EXPECT_DOUBLE_EQ(fakePlayer()->seeks.last().seconds, 2.0);
         EXPECT_EQ(fakePlayer()->seeks.last().toleranceBefore, 0.0);
         EXPECT_TRUE(p.isPlayingClip());
     }
-    playTo(4.98);
+    playToWindowEnd();
     EXPECT_EQ(p.currentClipIndex(), 2);
     EXPECT_EQ(p.clipPhase(), ProjectionClipPhase::main);
 }
 
-TEST_F(ProjectionPasses, PlayingBackwardsOverTheEndEndsNothing)
+TEST_F(ProjectionPasses, BackwardsTheEndEndsNothingAndTheStartStopsTheClip)
 {
     ProjectionViewController& p = playSecondClip(2000, 5000);
     playTo(4.9);
     p.stepSpeed(false); // J: -2
     ASSERT_LT(p.playbackRate(), 0);
-    playTo(4.99);
-    fakePlayer()->crossBoundary(4.97);
+    fakePlayer()->playToEnd(); // late news of the end played to before
     EXPECT_EQ(p.currentClipIndex(), 1);
     EXPECT_TRUE(p.isPlayingClip());
+    // The player stops on the clip's first frame by itself.
+    playTo(2.0);
+    fakePlayer()->setRate(0.0);
+    fakePlayer()->playBackToStart();
+    EXPECT_EQ(p.currentClipIndex(), 1);
+    EXPECT_FALSE(p.isPlayingClip());
+    EXPECT_DOUBLE_EQ(p.currentTime(), 2.0);
 }
 
 TEST_F(ProjectionPasses, TheLastClipPausesOnItsEnd)
 {
     ProjectionViewController& p = openProjection();
     p.playClip(3);
-    playTo(5.99);
+    playToWindowEnd();
     EXPECT_EQ(p.currentClipIndex(), 3);
     EXPECT_FALSE(p.isPlayingClip());
     EXPECT_DOUBLE_EQ(p.currentTime(), 6.0);
+    // Play there ends the clip again at once: nothing is left of it to play.
+    p.togglePlayPause();
+    EXPECT_FALSE(p.isPlayingClip());
+    EXPECT_EQ(fakePlayer()->rate(), 0.0);
 }
 
 TEST_F(ProjectionPasses, TheReplayBadgeWindow)
