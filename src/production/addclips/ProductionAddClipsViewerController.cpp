@@ -31,6 +31,18 @@ double clampInto(double seconds, const Mark& mark)
     return std::min(std::max(seconds, inSeconds(mark)), outSeconds(mark));
 }
 
+// What the viewer plays of a mark: from its in (not before the video's start) to its out, and
+// half a second at least.
+double playStartSeconds(const Mark& mark)
+{
+    return std::max(inSeconds(mark), 0.0);
+}
+
+double playEndSeconds(const Mark& mark)
+{
+    return std::max(playStartSeconds(mark) + kShortestPlaySeconds, outSeconds(mark));
+}
+
 } // namespace
 
 double ProductionAddClipsViewerController::rateOfLevel(int level)
@@ -159,7 +171,7 @@ void ProductionAddClipsViewerController::loadPreview(const Mark& mark)
         emit changed();
         return;
     }
-    removeBoundaryObserver();
+    removeMarkEdgeObservers();
     if (!(m_player && m_mediaUrl == url)) {
         if (m_player) {
             m_player->pause();
@@ -180,26 +192,29 @@ void ProductionAddClipsViewerController::loadPreview(const Mark& mark)
     }
     m_player->setMuted(true);
     m_player->pause();
-    const double start = std::max(inSeconds(mark), 0.0);
-    const double end = std::max(start + kShortestPlaySeconds, outSeconds(mark));
+    const double start = playStartSeconds(mark);
     const QUuid markId = mark.id;
     std::weak_ptr<AppStatePlayer> weak = m_player;
     QPointer<ProductionAddClipsViewerController> self(this);
-    seekExactly(start, [self, markId, weak, end](bool finished) {
+    // The player keeps to the mark by its own means: nothing past its end or before its start
+    // shows, however late the main thread hears of them. The window comes after the seek into
+    // it: set first, it would move the picture of the mark before to its nearest edge.
+    m_player->clearPlaybackWindow();
+    seekExactly(start, [self, markId, weak](bool finished) {
         if (self && finished)
-            self->startPlaybackAfterSeek(markId, weak, end);
+            self->startPlaybackAfterSeek(markId, weak);
     });
+    m_player->setPlaybackWindow(start, playEndSeconds(mark));
     emit changed();
 }
 
-void ProductionAddClipsViewerController::startPlaybackAfterSeek(const QUuid& markId,
-                                                                std::weak_ptr<AppStatePlayer> player,
-                                                                double endSeconds)
+void ProductionAddClipsViewerController::startPlaybackAfterSeek(
+    const QUuid& markId, std::weak_ptr<AppStatePlayer> player)
 {
     const std::shared_ptr<AppStatePlayer> alive = player.lock();
     if (m_loadedMarkId != markId || !alive || alive != m_player)
         return;
-    installBoundaryObserver(endSeconds);
+    observeMarkEdges();
     m_speedMode = SpeedMode::normal();
     if (m_session)
         m_session->setPreviewPlaying(true);
@@ -210,7 +225,7 @@ void ProductionAddClipsViewerController::startPlaybackAfterSeek(const QUuid& mar
 void ProductionAddClipsViewerController::stopPreview()
 {
     stopReverseTimer();
-    removeBoundaryObserver();
+    removeMarkEdgeObservers();
     const bool hadPlayer = m_player != nullptr;
     if (m_player) {
         m_player->pause();
@@ -253,6 +268,11 @@ void ProductionAddClipsViewerController::applySpeedMode(SpeedMode mode)
     if (!m_player)
         return;
     stopReverseTimer();
+    if (mode.kind != SpeedMode::Kind::reverse && restsOnMarkEnd()) {
+        // Nothing of the mark is left to play forwards: it stays ended.
+        handleMarkEndReached();
+        return;
+    }
     clampPlayheadIntoMark();
     double rate = 1.0;
     switch (mode.kind) {
@@ -273,8 +293,16 @@ void ProductionAddClipsViewerController::applySpeedMode(SpeedMode mode)
     if (m_session)
         m_session->setPreviewPlaying(true);
     m_speedMode = mode;
-    observeMarkEnd();
+    observeMarkEdges();
     emit changed();
+}
+
+bool ProductionAddClipsViewerController::restsOnMarkEnd() const
+{
+    const std::optional<Mark> mark = m_session ? m_session->previewMark() : std::nullopt;
+    const double current = currentSeconds();
+    return mark && m_loadedMarkId == mark->id && !std::isnan(current) &&
+           current >= playEndSeconds(*mark) - 0.001;
 }
 
 void ProductionAddClipsViewerController::clampPlayheadIntoMark()
@@ -423,33 +451,33 @@ void ProductionAddClipsViewerController::stepMark(int delta)
         m_services.bringViewerForward();
 }
 
-void ProductionAddClipsViewerController::observeMarkEnd()
+// The player stops on the mark's last frame, or on its first when it plays backwards.
+void ProductionAddClipsViewerController::observeMarkEdges()
 {
-    const std::optional<Mark> mark = m_session ? m_session->previewMark() : std::nullopt;
-    if (!m_player || !mark)
-        return;
-    installBoundaryObserver(std::max(inSeconds(*mark) + kShortestPlaySeconds, outSeconds(*mark)));
-}
-
-void ProductionAddClipsViewerController::installBoundaryObserver(double seconds)
-{
-    removeBoundaryObserver();
+    removeMarkEdgeObservers();
     if (!m_player)
         return;
     QPointer<ProductionAddClipsViewerController> self(this);
     std::weak_ptr<AppStatePlayer> weak = m_player;
-    m_boundary = m_player->addBoundaryTimeObserver({seconds}, [self, weak](double) {
-        if (self && !weak.expired())
+    const auto current = [self, weak] {
+        const std::shared_ptr<AppStatePlayer> player = weak.lock();
+        return self && player && player == self->m_player;
+    };
+    m_markEnd = m_player->observePlayToEnd([self, current] {
+        if (current())
             self->handleMarkEndReached();
     });
-    m_boundaryPlayer = m_player;
+    m_markStart = m_player->observePlayBackToStart([self, current] {
+        if (current())
+            self->handleMarkStartReached();
+    });
 }
 
-void ProductionAddClipsViewerController::removeBoundaryObserver()
+void ProductionAddClipsViewerController::removeMarkEdgeObservers()
 {
-    // The token is dropped while its player lives, so the observation ends on that player.
-    m_boundary.reset();
-    m_boundaryPlayer.reset();
+    // The tokens are dropped while their player lives, so the observations end on that player.
+    m_markEnd.reset();
+    m_markStart.reset();
 }
 
 void ProductionAddClipsViewerController::handleMarkEndReached()
@@ -463,6 +491,14 @@ void ProductionAddClipsViewerController::handleMarkEndReached()
         m_session->setPreviewPlaying(false);
     m_speedMode = SpeedMode::normal();
     emit changed();
+}
+
+// Reverse play stopped on the mark's in, as the reverse timer stops there.
+void ProductionAddClipsViewerController::handleMarkStartReached()
+{
+    if (m_speedMode.kind != SpeedMode::Kind::reverse)
+        return;
+    handleMarkEndReached();
 }
 
 void ProductionAddClipsViewerController::stopReverseTimer()

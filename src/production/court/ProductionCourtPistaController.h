@@ -127,6 +127,8 @@ public:
     // it did (the caller's own play or pause is then not wanted).
     bool replayEndedMark();
     const std::optional<Mark>& playingMark() const { return m_playingMark; }
+    // The court view goes away: the store's player is free again before another screen uses it.
+    void releasePlayer();
     // True when the key was taken; `textInputFocused` says the window's focus is in a text field.
     bool handlePistaKey(const KeyEventInfo& key, bool textInputFocused);
 
@@ -162,8 +164,12 @@ private:
     const Mark* mediaMarkWithId(const QUuid& id) const;
     void jump(double seconds, bool forward);
     bool requestRelinkingIfMissing(const QUuid& mediaId);
-    void observeMarkEnd(const std::shared_ptr<AppStatePlayer>& player, const Mark& mark);
-    void handleMarkEndReached(double seconds);
+    void observeMarkEdges(const std::shared_ptr<AppStatePlayer>& player, const Mark& mark);
+    void handleMarkEndReached();
+    void handleMarkStartReached();
+    // The played mark stopped at its out point, the player paused there.
+    bool restsOnPlayedMarkEnd() const;
+    void playOnPastEndedMark();
     void endMarkPlay();
 
     AppState& m_store;
@@ -181,9 +187,12 @@ private:
     std::optional<ProductionPistaPreviewContext> m_previewContext;
     std::optional<Mark> m_markInOutSheetMark;
     CourtPistaPlayerTransport::SpeedMode m_speedMode;
-    // The mark played last, stopped at its out point while it stays the one played.
+    // The mark played last, kept to its range (the player's playback window) while it stays the
+    // one played.
     std::optional<Mark> m_playingMark;
+    std::weak_ptr<AppStatePlayer> m_markPlayer; // the player that keeps to it
     std::unique_ptr<AppStatePlayer::Observation> m_markEnd;
+    std::unique_ptr<AppStatePlayer::Observation> m_markStart;
     quint64 m_filterGeneration = 0;
 
     mutable bool m_valid = false;

@@ -48,29 +48,46 @@ void ProductionCourtPistaController::clearPlaylist()
 void ProductionCourtPistaController::endMarkPlay()
 {
     m_markEnd.reset();
+    m_markStart.reset();
+    // The player is free again: the rest of the match plays and seeks as the user likes.
+    if (const std::shared_ptr<AppStatePlayer> player = m_markPlayer.lock(); player && m_playingMark)
+        player->clearPlaybackWindow();
+    m_markPlayer.reset();
     m_playingMark.reset();
 }
 
-void ProductionCourtPistaController::observeMarkEnd(const std::shared_ptr<AppStatePlayer>& player,
-                                                    const Mark& mark)
+void ProductionCourtPistaController::releasePlayer()
 {
-    m_playingMark = mark;
-    QPointer<ProductionCourtPistaController> self(this);
-    std::weak_ptr<AppStatePlayer> weak = player;
-    m_markEnd =
-        player->addBoundaryTimeObserver({markOutSeconds(mark)}, [self, weak](double seconds) {
-            const auto p = weak.lock();
-            if (self && p && p == self->m_store.player())
-                self->handleMarkEndReached(seconds);
-        });
+    endMarkPlay();
 }
 
-void ProductionCourtPistaController::handleMarkEndReached(double seconds)
+// The player keeps to the mark by its own means (its playback window): forward play stops on the
+// mark's last frame and reverse play on its first, however late the main thread hears of it.
+void ProductionCourtPistaController::observeMarkEdges(const std::shared_ptr<AppStatePlayer>& player,
+                                                      const Mark& mark)
+{
+    m_playingMark = mark;
+    m_markPlayer = player;
+    QPointer<ProductionCourtPistaController> self(this);
+    std::weak_ptr<AppStatePlayer> weak = player;
+    const auto current = [self, weak] {
+        const auto p = weak.lock();
+        return self && p && p == self->m_store.player();
+    };
+    m_markEnd = player->observePlayToEnd([self, current] {
+        if (current())
+            self->handleMarkEndReached();
+    });
+    m_markStart = player->observePlayBackToStart([self, current] {
+        if (current())
+            self->handleMarkStartReached();
+    });
+}
+
+void ProductionCourtPistaController::handleMarkEndReached()
 {
     const std::shared_ptr<AppStatePlayer> player = m_store.player();
-    if (!m_playingMark || !player || !(player->rate() > 0))
-        return; // backwards through the out point the mark goes on
-    if (!std::isfinite(seconds) || seconds < markOutSeconds(*m_playingMark) - 0.15)
+    if (!m_playingMark || !player)
         return;
     player->pause();
     player->setRate(0.0);
@@ -78,13 +95,27 @@ void ProductionCourtPistaController::handleMarkEndReached(double seconds)
     emit changed();
 }
 
-bool ProductionCourtPistaController::replayEndedMark()
+// Backwards into the in point the mark rests there, as at its out point.
+void ProductionCourtPistaController::handleMarkStartReached()
+{
+    if (!m_playingMark)
+        return;
+    m_speedMode = CourtPistaPlayerTransport::SpeedMode::normal();
+    emit changed();
+}
+
+bool ProductionCourtPistaController::restsOnPlayedMarkEnd() const
 {
     const std::shared_ptr<AppStatePlayer> player = m_store.player();
     if (!m_playingMark || !player || player->rate() != 0.0)
         return false;
     const double now = player->currentTimeSeconds();
-    if (!std::isfinite(now) || now < markOutSeconds(*m_playingMark) - kMarkEndToleranceSeconds)
+    return std::isfinite(now) && now >= markOutSeconds(*m_playingMark) - kMarkEndToleranceSeconds;
+}
+
+bool ProductionCourtPistaController::replayEndedMark()
+{
+    if (!restsOnPlayedMarkEnd())
         return false;
     const Mark mark = *m_playingMark;
     m_speedMode = CourtPistaPlayerTransport::SpeedMode::normal();
@@ -130,11 +161,13 @@ void ProductionCourtPistaController::playMark(const Mark& mark)
     if (!player)
         return;
     player->pause();
-    // The mark plays to its out point, not into the rest of the match.
-    observeMarkEnd(player, mark);
+    // The mark plays to its out point, not into the rest of the match. The window comes after
+    // the seek into it: set first, it would move the picture to its nearest edge on the way.
+    observeMarkEdges(player, mark);
     const double seconds = markInSeconds(mark);
     QPointer<ProductionCourtPistaController> self(this);
     std::weak_ptr<AppStatePlayer> weak = player;
+    player->clearPlaybackWindow();
     player->seek(seconds, 0.0, 0.0, [self, weak](bool finished) {
         // An overtaken seek plays nothing, so quick clicks end on the last mark.
         if (!finished || !self)
@@ -147,6 +180,7 @@ void ProductionCourtPistaController::playMark(const Mark& mark)
             },
             Qt::QueuedConnection);
     });
+    player->setPlaybackWindow(seconds, markOutSeconds(mark));
 }
 
 void ProductionCourtPistaController::playMarkWithId(const QUuid& markId)
@@ -250,6 +284,14 @@ void ProductionCourtPistaController::closeMarkInOutSheet()
 
 // --- Keys -------------------------------------------------------------------------------------
 
+// L on a mark that played to its out point plays on into the rest of the match (play there
+// plays the mark again instead).
+void ProductionCourtPistaController::playOnPastEndedMark()
+{
+    if (restsOnPlayedMarkEnd())
+        endMarkPlay();
+}
+
 void ProductionCourtPistaController::jump(double seconds, bool forward)
 {
     const std::shared_ptr<AppStatePlayer> player = m_store.player();
@@ -263,6 +305,10 @@ void ProductionCourtPistaController::jump(double seconds, bool forward)
     double target = forward ? now + seconds : now - seconds;
     if (!forward && target <= 0)
         target = 0;
+    // A jump out of the played mark leaves it for the rest of the match, on purpose.
+    if (m_playingMark &&
+        (target < markInSeconds(*m_playingMark) || target >= markOutSeconds(*m_playingMark)))
+        endMarkPlay();
     player->seekFast(target, {});
 }
 
@@ -290,6 +336,7 @@ bool ProductionCourtPistaController::handlePistaKey(const KeyEventInfo& key, boo
     } else if (characters == QLatin1String("l")) {
         if (!once())
             return false;
+        playOnPastEndedMark();
         CourtPistaPlayerTransport::shuttleForward(m_store, mode);
     } else {
         switch (code) {
@@ -307,6 +354,7 @@ bool ProductionCourtPistaController::handlePistaKey(const KeyEventInfo& key, boo
         case int(PlatformKeyCode::l):
             if (!once())
                 return false;
+            playOnPastEndedMark();
             CourtPistaPlayerTransport::shuttleForward(m_store, mode);
             break;
         case int(PlatformKeyCode::n):

@@ -156,19 +156,23 @@ TEST_F(AddClipsViewer, APickedMarkPlaysOnceFromItsInAndStopsAtItsOut)
     player()->finishSeeks();
     EXPECT_TRUE(session->isPreviewPlaying());
     EXPECT_EQ(player()->rate(), 1.0);
-    ASSERT_FALSE(player()->boundaryTimes.isEmpty());
-    EXPECT_EQ(player()->boundaryTimes.last(), QList<double>{8.0});
+    EXPECT_EQ(player()->window, std::make_pair(5.0, 8.0)) << "the player keeps to the mark";
+    EXPECT_TRUE(viewerController().observesMarkEdges());
     EXPECT_TRUE(viewer->showsPlayerPage());
     EXPECT_EQ(viewer->captionLabel()->text(), QStringLiteral("Tiro · Partido 7.mp4 · 00:05–00:08"));
 
-    player()->crossBoundary(8.0);
+    // The player stops on the mark's last frame by itself and says so.
+    player()->time = 8.0;
+    player()->setRate(0.0);
+    player()->playToEnd();
     EXPECT_FALSE(session->isPreviewPlaying());
     EXPECT_EQ(player()->rate(), 0.0);
-    // Play again: from the out, not from the in (an overshoot is brought back first).
-    player()->time = 8.04;
+    // Play there: nothing of the mark is left to play forwards, nor does it start again at its in.
+    const qsizetype seeks = player()->seeks.size();
     QTest::mouseClick(viewer->playPauseButton(), Qt::LeftButton);
-    EXPECT_DOUBLE_EQ(lastSeek(), 8.0);
-    EXPECT_TRUE(session->isPreviewPlaying());
+    EXPECT_FALSE(session->isPreviewPlaying());
+    EXPECT_EQ(player()->rate(), 0.0);
+    EXPECT_EQ(player()->seeks.size(), seeks);
     EXPECT_EQ(players.made.size(), 1);
 }
 
@@ -179,8 +183,8 @@ TEST_F(AddClipsViewer, MarksOfOneVideoShareAPlayerAndALateSeekStartsNothing)
     ASSERT_EQ(players.made.size(), 1);
     player()->finishSeeks(); // the first seek overtaken, the second lands
     EXPECT_TRUE(session->isPreviewPlaying());
-    EXPECT_EQ(player()->boundaryObserverCount(), 1);
-    EXPECT_EQ(player()->boundaryTimes.last(), QList<double>{12.0});
+    EXPECT_EQ(player()->endObserverCount(), 1);
+    EXPECT_EQ(player()->window, std::make_pair(9.0, 12.0));
     // The same id again reloads nothing.
     const auto seeks = player()->seeks.size();
     preview(2);
@@ -199,7 +203,7 @@ TEST_F(AddClipsViewer, MarksOfOneVideoShareAPlayerAndALateSeekStartsNothing)
     viewer = std::make_unique<ProductionAddClipsViewerView>(*session, services);
     play(0);
     EXPECT_DOUBLE_EQ(player()->seeks.first().seconds, 0.0);
-    EXPECT_EQ(player()->boundaryTimes.last(), QList<double>{0.5});
+    EXPECT_EQ(player()->window, std::make_pair(0.0, 0.5));
 }
 
 TEST_F(AddClipsViewer, ShuttleKeysStepThroughTheRatesAndReverseIsSimulated)
@@ -256,6 +260,13 @@ TEST_F(AddClipsViewer, NativeReversePlaysAtANegativeRate)
     EXPECT_EQ(player()->rate(), -2.0);
     EXPECT_FALSE(viewerController().isReverseTimerRunning());
     EXPECT_EQ(viewerController().speedBadgeText(), QStringLiteral("← ×2"));
+    // The player stops on the mark's in by itself, as the simulated reverse does.
+    player()->time = 9.0;
+    player()->setRate(0.0);
+    player()->playBackToStart();
+    EXPECT_FALSE(session->isPreviewPlaying());
+    EXPECT_EQ(viewerController().speedMode(), SpeedMode::normal());
+    EXPECT_FALSE(viewerController().speedBadgeText());
 }
 
 TEST_F(AddClipsViewer, FrameStepsAndArrowsPauseAndStayInsideTheMark)
