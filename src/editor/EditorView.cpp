@@ -20,7 +20,7 @@ EditorView::EditorView(EditorViewInputs inputs, AppStatePlayerFactory* playerFac
     // The first clip previewed finds its player started.
     if (m_playerFactory && !::timelineVideoClips(m_currentProject).isEmpty())
         m_playerFactory->prepareToMakePlayer();
-    readUnrecordedVideos();
+    readClipVideos();
 }
 
 EditorView::~EditorView()
@@ -107,15 +107,15 @@ std::optional<Media> EditorView::mediaFor(const EditorClip& clip) const
     return media;
 }
 
-// The media of an analysis the store listed without reading it whole records neither the rate
-// nor the length of its video (0): the file's header says them, read once off the main thread.
-void EditorView::readUnrecordedVideos()
+// The file's header says where the picture ends, which no media records (the length of a file
+// is its sound's when that runs on), and the rate and the length of the video that the media of
+// an analysis the store listed without reading it whole records neither of (0).
+void EditorView::readClipVideos()
 {
     for (const EditorClip& clip : ::timelineVideoClips(m_currentProject)) {
         const std::optional<Media> media =
             editorMediaFor(clip.mediaId, m_inputs.mediaItems, m_importedMediaItems);
-        if (!media || (media->fps > 0 && media->durationMs > 0) ||
-            m_readVideos.contains(media->id) || !media->videoPath ||
+        if (!media || m_readVideos.contains(media->id) || !media->videoPath ||
             !media->videoPath->isLocalFile())
             continue;
         // Only a regular file: a pipe or a device would keep the read waiting.
@@ -131,8 +131,10 @@ void EditorView::readUnrecordedVideos()
             read.fps = asset.nominalFrameRate();
             const double seconds = asset.durationSeconds();
             read.durationMs = std::isfinite(seconds) && seconds > 0 ? qint64(seconds * 1000) : 0;
+            const double videoEnd = asset.videoEndSeconds();
+            read.videoEndMs = std::isfinite(videoEnd) && videoEnd > 0 ? videoEnd * 1000 : 0;
             if (m_selectedEditorClip && m_selectedEditorClip->mediaId == mediaId)
-                watchOutPoint();
+                keepPlayerToSelectedClip();
         });
     }
 }
@@ -176,10 +178,10 @@ void EditorView::commit(const EditorProjectSnapshot& edited)
     if (m_selectedEditorClip) {
         if (const auto place = findVideoClip(m_currentProject, m_selectedEditorClip->id)) {
             m_selectedEditorClip = m_currentProject.videoTracks[place->track].clips[place->index];
-            watchOutPoint();
+            keepPlayerToSelectedClip();
         }
     }
-    readUnrecordedVideos();
+    readClipVideos();
     emit projectChanged();
     saveCurrentProject();
 }

@@ -198,9 +198,6 @@ public:
     void applyClipPlaybackRate();
     void installPlaybackObserver();
     void handlePlaybackTick(AppStatePlayer* player, double seconds);
-    // Playback crossed the out point of the clip `clipId` (watched as soon as a clip is
-    // selected, so the next clip follows the out point at once, not at the next tick).
-    void handleOutPointCrossed(AppStatePlayer* player, const QUuid& clipId, double seconds);
     std::optional<EditorClip> nextTimelineVideoClip(const EditorClip& clip) const;
     std::optional<EditorClip> previousTimelineVideoClip(const EditorClip& clip) const;
     QString reverseSpeedBadge() const;
@@ -230,12 +227,14 @@ private:
 
     // The clip's media, with what its file said of a rate or a length the media does not record.
     std::optional<Media> mediaFor(const EditorClip& clip) const;
-    void readUnrecordedVideos();
+    // Reads once, off the main thread, what the file of each clip's video says of itself.
+    void readClipVideos();
     // The clip made the previewed one, as the user or playback moves there.
     void showClip(const EditorClip& clip);
     // Whether the preview's player is of the media's file.
     bool showsVideoOf(const Media& media) const;
-    // The length of the clip's video: the player's once it has read the file, else the media's.
+    // The length of the clip's video: where its picture ends in the file once that is read (its
+    // sound may run on), else the player's length of the file, else the media's.
     std::optional<double> videoLengthMs(const EditorClip& clip) const;
     bool startsPastVideoEnd(const EditorClip& clip) const;
     // Adds the clip to the notice when it starts at or after the end of its video.
@@ -246,8 +245,11 @@ private:
     void moveOnIfPlayRefused();
     // Whether the preview's time is at the selected clip's out point.
     bool atOutPoint() const;
-    // Playback ended at the last clip's out point: the picture and the time stay there.
+    // Playback ended at the last clip's out point: the picture stays on its last frame, the
+    // time at the out point.
     void landOnOutPoint(const EditorClip& clip);
+    // Reverse play stopped on the in point's frame of the clip `clipId`.
+    void stopAtInPoint(AppStatePlayer* player, const QUuid& clipId);
     // The length of the clip's video as videoLengthMs() knows it; 0 while it is not known.
     qint64 mediaDurationMsFor(const QUuid& clipId) const;
     void loadClipIntoNewPlayer(const EditorClip& clip, const QUrl& url);
@@ -263,7 +265,9 @@ private:
     void resumePlayback();
     // The out point that playback is to stop at: the clip's, or the end of its video.
     double outPointMs(const EditorClip& clip) const;
-    void watchOutPoint();
+    // The player keeps playback, seeks and steps within the selected clip, from its in point up
+    // to its out point, by its own means: set before each seek that shows the clip.
+    void keepPlayerToSelectedClip();
     void seekExactly(double seconds);
     // A step of the follower for a time the player reported, on a later turn (it may replace
     // the player), and only while that player lives.
@@ -321,7 +325,7 @@ private:
     std::optional<EditorClip> m_selectedEditorClip;
     std::unique_ptr<AppStatePlayer::Observation> m_playbackObserver;
     std::unique_ptr<AppStatePlayer::Observation> m_endObserver;
-    std::unique_ptr<AppStatePlayer::Observation> m_outPointObserver;
+    std::unique_ptr<AppStatePlayer::Observation> m_startObserver;  // reverse play's stop
     std::unique_ptr<AppStatePlayer::Observation> m_statusObserver; // the player's readiness
     // The clips the preview's notice names.
     QStringList m_pastVideoEnd;
@@ -336,11 +340,12 @@ private:
     std::shared_ptr<ExportCancellation> m_exportCancellation;
     int m_exportGeneration = 0;
     QList<Media> m_importedMediaItems;
-    // What the files of the clips' videos said, by media id, for the media that record no rate
-    // or no length; an entry is made as its read starts.
+    // What the files of the clips' videos said, by media id; an entry is made as its read
+    // starts. The rate and the length stand in for a media that records none.
     struct ReadVideo {
         double fps = 0;
         qint64 durationMs = 0;
+        double videoEndMs = 0; // where the picture ends, 0 while not known
     };
     QHash<QUuid, ReadVideo> m_readVideos;
     EditorSpeedMode m_speedMode;

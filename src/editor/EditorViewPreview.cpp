@@ -67,7 +67,7 @@ void EditorView::loadClipIntoNewPlayer(const EditorClip& clip, const QUrl& url)
         m_previewPlayer->pause();
     m_playbackObserver.reset();
     m_endObserver.reset();
-    m_outPointObserver.reset();
+    m_startObserver.reset();
     m_statusObserver.reset();
     std::shared_ptr<AppStatePlayer> player =
         m_playerFactory ? m_playerFactory->makePlayer(url) : nullptr;
@@ -83,14 +83,19 @@ void EditorView::loadClipIntoNewPlayer(const EditorClip& clip, const QUrl& url)
     m_seeksInFlight = 0;
     m_seekTargetSeconds.reset();
     m_pendingLanding.reset();
+    // At once, before the player has opened its file: its first picture is then the clip's.
+    keepPlayerToSelectedClip();
     emit previewPlayerChanged();
     emit selectionChanged();
     if (!player)
         return;
-    // Once the file is read its length is known: a clip past its end is said at once.
+    // Once the file is read its length is known: a clip past its end is said at once, and the
+    // player keeps to the clip's frames up to that end.
     m_statusObserver = player->observeCurrentItemStatus([this](AppStatePlayer::ItemStatus status) {
-        if (status == AppStatePlayer::ItemStatus::readyToPlay && m_selectedEditorClip)
-            notePastVideoEnd(*m_selectedEditorClip);
+        if (status != AppStatePlayer::ItemStatus::readyToPlay || !m_selectedEditorClip)
+            return;
+        notePastVideoEnd(*m_selectedEditorClip);
+        keepPlayerToSelectedClip();
     });
     // One queued call: rate, the clip's start, the follower, in this order.
     std::weak_ptr<AppStatePlayer> weak = player;
@@ -137,6 +142,8 @@ void EditorView::runStepsAfterNewPlayer(std::weak_ptr<AppStatePlayer> weak, Edit
     if (!player || player != m_previewPlayer)
         return;
     m_stepsPendingFor = nullptr;
+    // Before the rate starts it: from the first frame on, the player keeps to the clip.
+    keepPlayerToSelectedClip();
     if (const std::optional<Landing> landing = std::exchange(m_pendingLanding, std::nullopt)) {
         // A seek made this player: it shows the time asked for, playing only if it was, at the
         // shuttle speed if one goes on.
@@ -245,12 +252,14 @@ void EditorView::seekTimelineTo(qint64 timelineMs, bool dragging)
         return; // a gap between clips
     m_selectedEditorClip = last;
     showClip(last);
-    // The picture at the last clip's out point, where the playhead stops.
-    const double outSeconds = double(last.tOutMs) / 1000;
-    if (landNewPlayer(clipEndMs(last), outSeconds, wasPlaying))
+    // The last clip's last frame, the playhead at its out point (a clip without frames: its
+    // own).
+    const double outMs = startsPastVideoEnd(last) ? double(last.tOutMs) : outPointMs(last);
+    const qint64 endMs = editorSumMs(last.positionMs, qint64(std::llround(outMs)) - last.tInMs);
+    if (landNewPlayer(endMs, outMs / 1000, wasPlaying))
         return;
-    seekExactly(outSeconds);
-    setCurrentTime(double(clipEndMs(last)));
+    seekExactly(outMs / 1000);
+    setCurrentTime(double(last.positionMs) + (outMs - double(last.tInMs)));
 }
 
 void EditorView::scrubToProgress(double progress)
@@ -301,7 +310,7 @@ void EditorView::teardownPreviewPlayer()
         m_retiredPlayerTimer->stop();
     m_playbackObserver.reset();
     m_endObserver.reset();
-    m_outPointObserver.reset();
+    m_startObserver.reset();
     m_statusObserver.reset();
     if (m_previewPlayer)
         m_previewPlayer->pause();
@@ -369,6 +378,9 @@ std::optional<double> EditorView::videoLengthMs(const EditorClip& clip) const
     const std::optional<Media> media = mediaFor(clip);
     if (!media)
         return std::nullopt;
+    if (const auto read = m_readVideos.constFind(media->id);
+        read != m_readVideos.constEnd() && read->videoEndMs > 0)
+        return read->videoEndMs;
     if (showsVideoOf(*media))
         if (const std::optional<double> seconds = m_previewPlayer->currentItemDurationSeconds();
             seconds && std::isfinite(*seconds) && *seconds > 0)

@@ -34,18 +34,16 @@ void EditorView::stepFrame(int direction)
         return;
     // Whole frames of the clip's own video, from the frame shown: none skipped or shown twice
     // where frames last a fraction of a millisecond more than the milliseconds of a clip's ends.
-    qint64 shown = frameAtMs(*now * 1000, *fps);
-    // At the end of its video the player shows the last frame there is.
-    if (const std::optional<double> length = videoLengthMs(clip); length && *now * 1000 + 1 >= *length)
-        shown = std::min(shown, frameAtMs(std::max(*length - 2, 0.0), *fps));
+    // At (or just before) the out point the player keeps to the clip's last frame.
+    const qint64 lastFrame = frameAtMs(lastFrameMs(clip), *fps);
+    const qint64 shown = std::min(frameAtMs(*now * 1000, *fps), lastFrame);
     const qint64 target = shown + direction;
     const bool noFrames = startsPastVideoEnd(clip);
-    if (direction > 0 && (noFrames || target > frameAtMs(lastFrameMs(clip), *fps))) {
-        // Past the out point: the next clip's first frame, as playback goes on there.
+    if (direction > 0 && (noFrames || target > lastFrame)) {
+        // Past the out point: the next clip's first frame, as playback goes on there. After
+        // the last clip's last frame there is none: the picture and the time stay.
         if (const std::optional<EditorClip> next = neighbourClipWithFrames(clip, 1))
             showClipAt(*next, double(next->tInMs));
-        else if (!noFrames)
-            showClipAt(clip, lastFrameStartMs(clip));
         return;
     }
     if (direction < 0 && (noFrames || target < frameAtMs(double(clip.tInMs), *fps))) {
@@ -126,7 +124,8 @@ std::optional<double> EditorView::previewSourceSeconds() const
 double EditorView::lastFrameMs(const EditorClip& clip) const
 {
     // A frame counts as shown from 1 ms before its own time (marks store whole milliseconds,
-    // truncated): nearer the out point than this, the frame at the out point may show.
+    // truncated): nearer the out point than this, the frame at the out point would count. The
+    // out point is the end of the video's picture where that comes first.
     constexpr double outPointFrameMarginMs = 2;
     return std::max(double(clip.tInMs), outPointMs(clip) - outPointFrameMarginMs);
 }
@@ -205,7 +204,7 @@ void EditorView::showClipAt(const EditorClip& clip, double sourceMs)
         m_reachedBackwardsClipId.reset();
         m_selectedEditorClip = clip;
         emit selectionChanged();
-        watchOutPoint();
+        keepPlayerToSelectedClip();
     }
     if (landNewPlayer(qint64(std::llround(timelineMs)), sourceSeconds, m_isPlaying))
         return;

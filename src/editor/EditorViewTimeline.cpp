@@ -43,6 +43,7 @@ void EditorView::followTrim(const std::optional<EditorClip>& trimmed)
     m_selectedEditorClip = trimmed;
     if (!m_previewPlayer)
         return;
+    keepPlayerToSelectedClip(); // the new in point may lie before the old one
     seekExactly(double(trimmed->tInMs) / 1000);
     setCurrentTime(double(trimmed->positionMs));
 }

@@ -163,9 +163,9 @@ void EditorView::seekPreviewToClipStart(const EditorClip& clip)
 {
     if (!m_previewPlayer)
         return;
+    keepPlayerToSelectedClip();
     seekExactly(double(clip.tInMs) / 1000);
     setCurrentTime(double(clip.positionMs));
-    watchOutPoint();
 }
 
 void EditorView::applyClipPlaybackRate()
@@ -191,16 +191,17 @@ void EditorView::installPlaybackObserver()
         return;
     m_playbackObserver.reset();
     m_endObserver.reset();
+    m_startObserver.reset();
     std::weak_ptr<AppStatePlayer> weak = m_previewPlayer;
     m_playbackObserver =
         m_previewPlayer->addPeriodicTimeObserver(0.1, [this, weak](double seconds) {
             if (!weak.expired())
                 queueFollowerStep(weak, seconds, FollowerStep::tick);
         });
-    // The end of the file is the out point of a clip that reaches it: the player stops on its
-    // last frame, whose time is short of the file's length. It is the end of the clip shown as
-    // it came (a tick at the same end may have moved on already), and playback that went on up
-    // to it goes on, whatever the stopped player's ticks said meanwhile.
+    // The player stops on the clip's last frame by itself, at the out point (the end of the
+    // window it keeps to) or at the end of its file. It is the end of the clip shown as it came
+    // (a tick at the same end may have moved on already), and playback that went on up to it
+    // goes on, whatever the stopped player's ticks said meanwhile.
     m_endObserver = m_previewPlayer->observePlayToEnd([this, weak] {
         if (!m_selectedEditorClip)
             return;
@@ -218,7 +219,21 @@ void EditorView::installPlaybackObserver()
             },
             Qt::QueuedConnection);
     });
-    watchOutPoint();
+    // Reverse play stops on the in point's frame by the player's own means, however late this
+    // thread hears of it.
+    m_startObserver = m_previewPlayer->observePlayBackToStart([this, weak] {
+        if (!m_selectedEditorClip)
+            return;
+        const QUuid clipId = m_selectedEditorClip->id;
+        QMetaObject::invokeMethod(
+            this,
+            [this, weak, clipId] {
+                if (const auto player = weak.lock())
+                    stopAtInPoint(player.get(), clipId);
+            },
+            Qt::QueuedConnection);
+    });
+    keepPlayerToSelectedClip();
 }
 
 void EditorView::queueFollowerStep(std::weak_ptr<AppStatePlayer> weak, double seconds,
@@ -240,27 +255,17 @@ void EditorView::queueFollowerStep(std::weak_ptr<AppStatePlayer> weak, double se
         Qt::QueuedConnection);
 }
 
-void EditorView::watchOutPoint()
+void EditorView::keepPlayerToSelectedClip()
 {
-    m_outPointObserver.reset();
-    if (!m_previewPlayer || !m_selectedEditorClip || !m_playbackObserver)
+    if (!m_previewPlayer || !m_selectedEditorClip)
         return;
-    const double outMs = outPointMs(*m_selectedEditorClip);
-    if (!std::isfinite(outMs) || outMs <= double(m_selectedEditorClip->tInMs))
-        return;
-    std::weak_ptr<AppStatePlayer> weak = m_previewPlayer;
-    const QUuid clipId = m_selectedEditorClip->id;
-    m_outPointObserver = m_previewPlayer->addBoundaryTimeObserver(
-        {outMs / 1000}, [this, weak, clipId](double seconds) {
-            // Queued like the follower's ticks: moving on may replace the player.
-            QMetaObject::invokeMethod(
-                this,
-                [this, weak, clipId, seconds] {
-                    if (const auto player = weak.lock())
-                        handleOutPointCrossed(player.get(), clipId, seconds);
-                },
-                Qt::QueuedConnection);
-        });
+    const EditorClip& clip = *m_selectedEditorClip;
+    const std::optional<Media> media = mediaFor(clip);
+    if (!media || !showsVideoOf(*media))
+        return; // the clip's file is not loaded: its player gets the window as it is made
+    // A clip without frames (it starts at or after its video's end) makes an empty window, which
+    // leaves the player free.
+    m_previewPlayer->setPlaybackWindow(double(clip.tInMs) / 1000, outPointMs(clip) / 1000);
 }
 
 double EditorView::outPointMs(const EditorClip& clip) const
@@ -269,19 +274,6 @@ double EditorView::outPointMs(const EditorClip& clip) const
     if (const std::optional<double> length = videoLengthMs(clip))
         end = std::min(end, *length);
     return end;
-}
-
-void EditorView::handleOutPointCrossed(AppStatePlayer* player, const QUuid& clipId, double seconds)
-{
-    if (!player || player != m_previewPlayer.get() || !m_selectedEditorClip ||
-        m_selectedEditorClip->id != clipId || m_seeksInFlight > 0 || !(player->rate() > 0))
-        return;
-    const EditorClip clip = *m_selectedEditorClip;
-    // Within a millisecond: player times are seconds as doubles.
-    if (!std::isfinite(seconds) || seconds * 1000 + 1 < outPointMs(clip))
-        return;
-    setCurrentTime(double(clip.positionMs) + (outPointMs(clip) - double(clip.tInMs)));
-    reachOutPoint(clip, player);
 }
 
 std::optional<EditorClip> EditorView::nextTimelineVideoClip(const EditorClip& clip) const
@@ -322,19 +314,9 @@ void EditorView::handlePlaybackTick(AppStatePlayer* player, double seconds)
     if (m_seeksInFlight > 0 || !std::isfinite(seconds))
         return;
     const double tm = seconds * 1000;
-    const double start = double(clip.tInMs);
-    const double end = outPointMs(clip);
     showSourceTime(clip, tm);
-    if (m_speedMode.kind == EditorSpeedMode::Kind::reverse && player->rate() < 0 &&
-        tm <= start + 100) {
-        endPlayback(player);
-        // The player went on backwards while this tick waited its turn, maybe past the in
-        // point: the picture and the time stop on the clip's first frame.
-        seekExactly(start / 1000);
-        setCurrentTime(double(clip.positionMs));
-        return;
-    }
-    if (tm < end)
+    // Reverse play ends at the in point by the player's own stop (stopAtInPoint).
+    if (tm < outPointMs(clip))
         return;
     // A player that stopped at the end of its file was playing up to this out point.
     m_isPlaying = m_isPlaying || wasPlaying;
@@ -385,15 +367,20 @@ void EditorView::reachOutPoint(const EditorClip& clip, AppStatePlayer* player)
 
 void EditorView::landOnOutPoint(const EditorClip& clip)
 {
-    // The player shows a few frames more before its pause takes: the picture stays on the out
-    // point, where the playhead stops.
+    // The player stopped on the clip's last frame by itself; the playhead stops at the out point.
     if (!m_previewPlayer || !m_selectedEditorClip || m_selectedEditorClip->id != clip.id)
         return;
-    const double outMs = outPointMs(clip);
-    const std::optional<double> now = previewSourceSeconds();
-    if (!now || std::abs(*now * 1000 - outMs) >= 0.5)
-        seekExactly(outMs / 1000);
-    setCurrentTime(double(clip.positionMs) + (outMs - double(clip.tInMs)));
+    setCurrentTime(double(clip.positionMs) + (outPointMs(clip) - double(clip.tInMs)));
+}
+
+void EditorView::stopAtInPoint(AppStatePlayer* player, const QUuid& clipId)
+{
+    // Playback asked for since, or another clip, is no stop of this one.
+    if (!player || player != m_previewPlayer.get() || !m_selectedEditorClip ||
+        m_selectedEditorClip->id != clipId || player->rate() != 0)
+        return;
+    endPlayback(player);
+    setCurrentTime(double(m_selectedEditorClip->positionMs));
 }
 
 void EditorView::resumePlayback()

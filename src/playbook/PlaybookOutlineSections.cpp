@@ -103,6 +103,23 @@ int referenceOf(const QStandardItem* item)
     return item->data(PlaybookOutlineSectionTree::referenceRole).toInt();
 }
 
+// A cell after a row's first. Those of a play, a note or an add-here row show nothing: a screen
+// reader that comes to one reads the row's name there.
+class PlaybookOutlineOtherCell final : public QStandardItem {
+public:
+    QVariant data(int role) const override
+    {
+        QVariant own = QStandardItem::data(role);
+        if (role != Qt::AccessibleTextRole || own.isValid() || !model())
+            return own;
+        const QStandardItem* first = model()->itemFromIndex(index().siblingAtColumn(0));
+        if (!first || first == this)
+            return own;
+        const QVariant name = first->data(Qt::AccessibleTextRole);
+        return name.isValid() ? name : first->data(Qt::DisplayRole);
+    }
+};
+
 // A row of the outline: its first item, then the cells of the count and of the options, which
 // take the row's flags and hold no rows of their own.
 QList<QStandardItem*> outlineRow(QStandardItem* first, Qt::ItemFlags flags)
@@ -110,7 +127,7 @@ QList<QStandardItem*> outlineRow(QStandardItem* first, Qt::ItemFlags flags)
     first->setFlags(flags);
     QList<QStandardItem*> row{first};
     for (int column = 1; column < 3; ++column) {
-        auto* cell = new QStandardItem();
+        auto* cell = new PlaybookOutlineOtherCell();
         cell->setFlags(flags);
         row.append(cell);
     }
@@ -181,6 +198,14 @@ PlaybookOutlineSectionTree::PlaybookOutlineSectionTree(PlaybookOutlineEditor& ed
     setAccessibleName(localizedAppString(QStringLiteral("diagram.secciones")));
     setItemDelegate(new PlaybookOutlineHandleDelegate(this));
     setModel(m_rows);
+    // The header is hidden, but a screen reader names a cell's column by it; its shown text
+    // stays empty so that it widens no column.
+    const char* const columnNames[] = {"diagram.nombre", "diagram.referencias",
+                                       "diagram.opciones.de.la.seccion"};
+    for (int column = 0; column < 3; ++column)
+        m_rows->setHeaderData(column, Qt::Horizontal,
+                              localizedAppString(QString::fromLatin1(columnNames[column])),
+                              Qt::AccessibleTextRole);
     setHeaderHidden(true);
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(0, QHeaderView::Stretch);
@@ -289,6 +314,7 @@ void PlaybookOutlineSectionTree::addSectionRows(int index, const PlaybookExportS
     const QString help = localizedAppString(QStringLiteral("diagram.opciones.de.la.seccion"));
     options->setToolTip(help);
     options->setAccessibleName(help);
+    headerRow[2]->setData(help, Qt::AccessibleTextRole);
     connect(options, &QToolButton::clicked, this, [this, options, index] {
         QMenu* menu = makeSectionMenu(index, options);
         menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -322,6 +348,8 @@ void PlaybookOutlineSectionTree::addSectionRows(int index, const PlaybookExportS
     auto* button = new QToolButton(this);
     button->setObjectName(QStringLiteral("organizeAddHere"));
     button->setText(localizedAppString(QStringLiteral("diagram.anadir.aqui")));
+    // The row is read by its button's text.
+    addHere->setData(button->text(), Qt::AccessibleTextRole);
     button->setIcon(uiSymbolIcon(QStringLiteral("plus")));
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setAutoRaise(true);
@@ -343,6 +371,10 @@ void PlaybookOutlineSectionTree::fillSectionRows(QStandardItem* header,
     setForegroundOrDefault(header, targeted ? std::optional(UiColor::accent) : std::nullopt);
     QStandardItem* count = m_rows->item(header->row(), 1);
     setDataWhereItDiffers(count, QLocale().toString(section.references.size()), Qt::DisplayRole);
+    setDataWhereItDiffers(count,
+                          localizedAppFormat(QStringLiteral("diagram.n.referencias.fmt"),
+                                             {qint64(section.references.size())}),
+                          Qt::AccessibleTextRole);
 
     const int first = section.references.isEmpty() ? 1 : 0;
     const PlayDiagramThumbnailStyle style =

@@ -2,7 +2,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QTreeView>
 
 namespace {
 
@@ -63,6 +65,28 @@ private:
     QAbstractItemView& m_view;
 };
 
+// Whatever cell of a row is made current, the row's first is.
+class CurrentCellInFirstColumn final : public QItemSelectionModel {
+public:
+    using QItemSelectionModel::QItemSelectionModel;
+
+    void setCurrentIndex(const QModelIndex& index, SelectionFlags command) override
+    {
+        QItemSelectionModel::setCurrentIndex(index.isValid() ? index.siblingAtColumn(0) : index,
+                                             command);
+    }
+};
+
+void keepCurrentCellInFirstColumn(QAbstractItemView& view)
+{
+    if (!qobject_cast<QTreeView*>(&view) || !view.model() ||
+        view.selectionBehavior() != QAbstractItemView::SelectRows)
+        return;
+    QItemSelectionModel* replaced = view.selectionModel();
+    view.setSelectionModel(new CurrentCellInFirstColumn(view.model(), &view));
+    delete replaced;
+}
+
 } // namespace
 
 bool cellWidgetStaysUnfocused(const QAbstractItemView& view, const QModelIndex& index,
@@ -74,4 +98,5 @@ bool cellWidgetStaysUnfocused(const QAbstractItemView& view, const QModelIndex& 
 void handCellArrowKeysToView(QAbstractItemView& view)
 {
     new CellArrowKeysToView(view);
+    keepCurrentCellInFirstColumn(view);
 }

@@ -18,5 +18,8 @@ bool cellWidgetStaysUnfocused(const QAbstractItemView& view, const QModelIndex& 
                               QAbstractItemView::EditTrigger trigger);
 
 // From now on an arrow key pressed on a button in one of the view's cells goes to the view: the
-// focus returns to the view on that cell, and the key moves the current row from there.
+// focus returns to the view on that cell, and the key moves the current row from there. A tree
+// that selects whole rows keeps its current cell in its first column, where a row says what it
+// is: a key from a button in another column, or a click there, walks the rows by their names
+// (call it once the tree has its model: the tree's selection model is replaced).
 void handCellArrowKeysToView(QAbstractItemView& view);

@@ -29,6 +29,7 @@ constexpr char kDeviceControllerPath[] = "/org/a11y/atspi/registry/deviceeventco
 constexpr char kDeviceController[] = "org.a11y.atspi.DeviceEventController";
 // The bits of the bus's state set.
 constexpr int kStateEnabled = 8;
+constexpr int kStateFocused = 12;
 constexpr int kStateShowing = 25;
 // The device controller's kind of key event that types a text.
 constexpr uint kKeyString = 4;
@@ -244,6 +245,7 @@ void AccessibilityBus::collect(const QString& service, const QString& path, cons
     node.service = service;
     node.path = path;
     node.enabled = has(kStateEnabled);
+    node.focused = has(kStateFocused);
     const QVariantList role = call(bus, service, path, kAccessible, "GetRoleName");
     node.role = role.isEmpty() ? QString() : role.first().toString();
     node.name = accessibleName(call(bus, service, path, "org.freedesktop.DBus.Properties", "Get",
@@ -630,6 +632,7 @@ AccessibilityBus::Reading AccessibilityBus::readAsOrcaDoes(const QString& servic
         ask(holder.second, kAccessible, QStringLiteral("GetInterfaces"));
     if (holderInterfaces.isEmpty() || !holderInterfaces.first().toStringList().contains(table))
         return reading;
+    reading.inTable = true;
     const QVariant index = QVariant::fromValue(reading.indexInParent);
     const int row = integer(ask(holder.second, table, QStringLiteral("GetRowAtIndex"), {index}));
     const int column =

@@ -29,7 +29,8 @@ public:
         QString name;
         QString window; // the name of the window that holds it
         bool enabled = false;
-        int childCount = 0; // when it was found
+        bool focused = false; // says it has the keyboard focus
+        int childCount = 0;   // when it was found
     };
 
     AccessibilityBus() = default;
@@ -122,7 +123,8 @@ public:
         QString parentRole; // "" at the top
         int indexInParent = -1;
         QList<uint> states;
-        int row = -1; // of a cell, in its table
+        bool inTable = false; // a cell whose holder answers as a table
+        int row = -1;         // of a cell, in its table
         bool has(int state) const
         {
             return states.size() > state / 32 && (states.at(state / 32) & (1u << (state % 32)));

@@ -378,7 +378,9 @@ protected:
                                      reading.parentRole.toStdString();
             if (inAView && cell) {
                 EXPECT_GE(reading.indexInParent, 0) << what;
-                EXPECT_GE(reading.row, 0) << what;
+                if (reading.inTable) {
+                    EXPECT_GE(reading.row, 0) << what;
+                }
             } else if (inAView && !reading.role.endsWith(QStringLiteral("header"))) {
                 EXPECT_EQ(reading.indexInParent, -1) << what << " is none of its cells";
             }

@@ -158,6 +158,87 @@ TEST_F(QuietRunDisplay, AScreenReaderWalkingListsTablesAndTreesWritesNothing)
     EXPECT_EQ(m_written, QByteArray()) << m_written.toStdString();
 }
 
+// A coach picks a play in the library's table, goes to «Organizar» and walks the outline and its
+// add-plays sheet with a screen reader: the list of the sheet's plays read as its rows, down past
+// its fourth and back, and a row's ⊕ pressed with Space. What says it has the focus is only ever
+// the outline where the outline has it (not the library's table on the page not shown), every
+// row read has its place in its list, and the program writes nothing.
+TEST_F(QuietRunDisplay, AScreenReaderInTheOutlineAndItsAddPlaysSheetWritesNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(m_home->addPlaybook());
+    ASSERT_TRUE(m_bus.watchEvents());
+    ASSERT_NO_FATAL_FAILURE(startProgram(RunningProgram::Piped::both));
+    const QString push = QStringLiteral("push button");
+    ASSERT_TRUE(waitFor(push, QStringLiteral("Abrir"))) << onScreen();
+    ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Playbook")));
+    ASSERT_NO_FATAL_FAILURE(walkWithKeys(QStringLiteral("Cuernos"), {"Down"}));
+
+    ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Organizar")));
+    ASSERT_NO_FATAL_FAILURE(walkWithKeys(QStringLiteral("Sección A"), {"Down"}));
+    QStringList focused;
+    for (const AccessibilityBus::Node& node : m_bus.every(m_program->processId())) {
+        if (node.focused && node.role != QLatin1String("frame"))
+            focused.append(node.role + QStringLiteral(" «") + node.name + u'»');
+    }
+    ASSERT_FALSE(focused.isEmpty()) << onScreen();
+    for (const QString& each : std::as_const(focused))
+        EXPECT_TRUE(each.startsWith(QStringLiteral("tree")))
+            << each.toStdString() << " says it has the focus, which the outline has";
+
+    const QString sheet = QStringLiteral("Añadir jugadas");
+    ASSERT_NO_FATAL_FAILURE(press(push, sheet));
+    ASSERT_TRUE(waitFor(QStringLiteral("list"), QStringLiteral("Biblioteca"), sheet)) << onScreen();
+    // The sheet is walked with the keyboard alone: a click may miss a sheet under openbox. Tab
+    // goes to the list of plays, then to a row's ⊕.
+    const auto tabTo = [&](const std::function<bool(const AccessibilityBus::Node&)>& matches) {
+        const auto reached = [&] {
+            const QList<AccessibilityBus::Node> nodes = m_bus.showing(m_program->processId());
+            return std::any_of(nodes.cbegin(), nodes.cend(), [&](const auto& node) {
+                return node.window == sheet && node.focused && matches(node);
+            });
+        };
+        for (int tab = 0; tab < 16; ++tab) {
+            if (QTest::qWaitFor(reached, 1000))
+                return true;
+            xdotool({QStringLiteral("key"), QStringLiteral("Tab")});
+        }
+        return false;
+    };
+    ASSERT_TRUE(tabTo([](const auto& node) {
+        return node.role == QLatin1String("list item") || node.role == QLatin1String("list");
+    })) << "Tab reached no row of the list:\n"
+        << onScreen();
+    // Down past the fourth row and back.
+    for (const char* key : {"Down", "Down", "Down", "Down", "Up"}) {
+        xdotool({QStringLiteral("key"), QString::fromLatin1(key)});
+        QTest::qWait(400);
+        ASSERT_NO_FATAL_FAILURE(readWhatTheEventsNamed());
+    }
+    ASSERT_TRUE(tabTo([](const auto& node) {
+        return node.role == QLatin1String("push button") &&
+               node.name.startsWith(QStringLiteral("Añadir a"));
+    })) << "Tab reached no row's ⊕:\n"
+        << onScreen();
+    xdotool({QStringLiteral("key"), QStringLiteral("space")});
+    QTest::qWait(1000);
+    ASSERT_NO_FATAL_FAILURE(readWhatTheEventsNamed());
+    xdotool({QStringLiteral("key"), QStringLiteral("Down")});
+    QTest::qWait(400);
+    ASSERT_NO_FATAL_FAILURE(readWhatTheEventsNamed());
+    ASSERT_NO_FATAL_FAILURE(readAgainAllThatWasRead());
+    const auto rows = std::count_if(m_read.cbegin(), m_read.cend(), [](const auto& reading) {
+        return reading.role == QLatin1String("list item") &&
+               reading.parentRole == QLatin1String("list");
+    });
+    EXPECT_GT(rows, 3) << "the sheet's rows were not read";
+
+    ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Cancelar"), sheet));
+    ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Volver")));
+    ASSERT_TRUE(waitFor(push, QStringLiteral("Abrir"))) << onScreen();
+    ASSERT_NO_FATAL_FAILURE(quitFromTheMenu());
+    EXPECT_EQ(m_written, QByteArray()) << m_written.toStdString();
+}
+
 // A client that asks the title card's «Texto» field, a field of several lines, about its text at
 // offsets past its end, before its start and at -1 (AT-SPI's end): the text it holds, cut to
 // the range, and every other question answered. The caret set past the end goes to the end, a

@@ -8,6 +8,7 @@
 #include "state/MediaAppStatePlayer.h"
 #include "support/TestVideos.h"
 #include "support/WaitUntil.h"
+#include "ui/UnifiedTimelineBar.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -15,10 +16,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <functional>
+#include <map>
 
-// The editor over real players on generated counter videos (no picture output, frames read
-// back).
+// The editor over real players on generated counter videos (frames read back; the players of
+// the display suites draw their pictures as well).
 
 namespace editor_real_player {
 
@@ -30,6 +33,10 @@ inline bool waitFor(const std::function<bool()>& condition, int timeoutMs = 2000
 // The editor screen over the same players, driven through its buttons and its timeline.
 class EditorScreenRealPlayer : public ::testing::Test {
 protected:
+    explicit EditorScreenRealPlayer(bool drawsPictures = false)
+        : players(MpvCoreSettings{drawsPictures, false})
+    {
+    }
     Media mediaOf(const TestVideoSpec& spec)
     {
         const QString path = TestVideos::path(spec);
@@ -86,9 +93,121 @@ protected:
                player && player->rate() == rate;
     }
 
-    MediaAppStatePlayerFactory players{MpvCoreSettings{false, false}};
+    MediaAppStatePlayerFactory players;
     std::unique_ptr<QWidget> window;
     EditorScreen* screen = nullptr;
+};
+
+// Where playback stops and steps go, over the screen's keys.
+class EditorTransportRealPlayer : public EditorScreenRealPlayer {
+protected:
+    explicit EditorTransportRealPlayer(bool drawsPictures = false)
+        : EditorScreenRealPlayer(drawsPictures)
+    {
+    }
+    // Two clips of a 50 fps video: one holds its frames 87 to 191, two its frames 298 to 427.
+    void showTwoClips()
+    {
+        const Media video = add(mediaOf({320, 240, 50, 10.0}));
+        one = editorTestClip(video, 0, 1740, 3840);
+        two = editorTestClip(video, 2100, 5960, 8560);
+        showClips({one, two});
+    }
+    Media add(const Media& media)
+    {
+        media_.push_back(media);
+        fps[media.id] = media.fps;
+        return media;
+    }
+    void showClips(const QList<EditorClip>& clips)
+    {
+        show(clips, media_);
+        bar = screen->findChild<UnifiedTimelineBar*>(QStringLiteral("editorScrubBar"));
+        ASSERT_NE(bar, nullptr);
+    }
+    void press(Qt::Key key) { QTest::keyClick(window.get(), key); }
+    // Imports the file through the library's button, as a user does; the clip it made at the
+    // end of the timeline, once its first frame shows.
+    EditorClip importVideo(const QString& path)
+    {
+        screen->setOpenPanel([path](QWidget*, auto done) { done(path); });
+        const qsizetype before = editor().importedMediaItems().size();
+        button("editorImportVideoButton")->click();
+        const bool imported = waitFor([&] {
+            return editor().importedMediaItems().size() == before + 1 &&
+                   editor().currentMediaURL() == QUrl::fromLocalFile(path) && frameShown() >= 0;
+        });
+        EXPECT_TRUE(imported) << path.toStdString();
+        if (!imported)
+            return {};
+        const Media& media = editor().importedMediaItems().last();
+        fps[media.id] = media.fps;
+        return editor().currentProject().videoTracks[0].clips.last();
+    }
+
+    static int frameAt(double sourceMs, double rate)
+    {
+        return int(std::floor((sourceMs + 1) * rate / 1000 + 1e-9));
+    }
+    int firstFrame(const EditorClip& clip) const
+    {
+        return frameAt(double(clip.tInMs), fps.at(clip.mediaId));
+    }
+    int lastFrame(const EditorClip& clip) const
+    {
+        return frameAt(double(clip.tOutMs) - 2, fps.at(clip.mediaId));
+    }
+    // The editor's time, as a source time of the clip shown.
+    double sourceMs() const
+    {
+        const EditorClip& clip = *editor().selectedEditorClip();
+        return double(clip.tInMs) + editor().currentTime() - double(clip.positionMs);
+    }
+    // The time is where the frame shown starts (its clip's in point for a first frame that
+    // starts before it), and the bar is at that time.
+    bool timeIsTheFrameShown()
+    {
+        const std::optional<EditorClip>& clip = editor().selectedEditorClip();
+        const int shown = frameShown();
+        if (!clip || shown < 0)
+            return false;
+        const double starts = std::max(shown * 1000 / fps.at(clip->mediaId), double(clip->tInMs));
+        return std::abs(sourceMs() - starts) < 0.01 &&
+               bar->progress() == editor().currentTime() / editor().playbackDurationMs();
+    }
+    // Paused on a frame of the clip (that frame, when given), which the time and the bar show,
+    // for a while: a step of reverse play still on its way would change the picture again.
+    bool pausedOn(const EditorClip& clip, std::optional<int> frame = std::nullopt)
+    {
+        return waitUntilSteady(
+            [&] {
+                const std::optional<EditorClip>& selected = editor().selectedEditorClip();
+                const int shown = frameShown();
+                return !editor().isPlaying() && editor().previewPlayer()->rate() == 0 && selected &&
+                       selected->id == clip.id && shown >= firstFrame(clip) &&
+                       shown <= lastFrame(clip) && (!frame || shown == *frame) &&
+                       timeIsTheFrameShown();
+            },
+            20000, 80);
+    }
+    testing::Message trace() const
+    {
+        const std::optional<EditorClip>& clip = editor().selectedEditorClip();
+        return testing::Message() << "shown " << frameShown() << " of "
+                                  << (!clip                ? "none"
+                                      : clip->id == one.id ? "one"
+                                      : clip->id == two.id ? "two"
+                                                           : "another")
+                                  << ", time " << editor().currentTime() << " (source "
+                                  << (clip ? sourceMs() : 0) << "), playing "
+                                  << editor().isPlaying();
+    }
+
+    QList<Media> media_;
+    std::map<QUuid, double> fps;
+    EditorClip one;
+    EditorClip two;
+    UnifiedTimelineBar* bar = nullptr;
 };
 
 } // namespace editor_real_player

@@ -13,94 +13,6 @@
 
 using namespace editor_real_player;
 
-namespace {
-
-class EditorTransportRealPlayer : public EditorScreenRealPlayer {
-protected:
-    // Two clips of a 50 fps video: one holds its frames 87 to 191, two its frames 298 to 427.
-    void showTwoClips()
-    {
-        const Media video = add(mediaOf({320, 240, 50, 10.0}));
-        one = editorTestClip(video, 0, 1740, 3840);
-        two = editorTestClip(video, 2100, 5960, 8560);
-        showClips({one, two});
-    }
-    Media add(const Media& media)
-    {
-        media_.push_back(media);
-        fps[media.id] = media.fps;
-        return media;
-    }
-    void showClips(const QList<EditorClip>& clips)
-    {
-        show(clips, media_);
-        bar = screen->findChild<UnifiedTimelineBar*>(QStringLiteral("editorScrubBar"));
-        ASSERT_NE(bar, nullptr);
-    }
-    void press(Qt::Key key) { QTest::keyClick(window.get(), key); }
-
-    static int frameAt(double sourceMs, double rate)
-    {
-        return int(std::floor((sourceMs + 1) * rate / 1000 + 1e-9));
-    }
-    int firstFrame(const EditorClip& clip) { return frameAt(double(clip.tInMs), fps[clip.mediaId]); }
-    int lastFrame(const EditorClip& clip)
-    {
-        return frameAt(double(clip.tOutMs) - 2, fps[clip.mediaId]);
-    }
-    // The editor's time, as a source time of the clip shown.
-    double sourceMs() const
-    {
-        const EditorClip& clip = *editor().selectedEditorClip();
-        return double(clip.tInMs) + editor().currentTime() - double(clip.positionMs);
-    }
-    // The time is where the frame shown starts (its clip's in point for a first frame that
-    // starts before it), and the bar is at that time.
-    bool timeIsTheFrameShown()
-    {
-        const std::optional<EditorClip>& clip = editor().selectedEditorClip();
-        const int shown = frameShown();
-        if (!clip || shown < 0)
-            return false;
-        const double starts = std::max(shown * 1000 / fps[clip->mediaId], double(clip->tInMs));
-        return std::abs(sourceMs() - starts) < 0.01 &&
-               bar->progress() == editor().currentTime() / editor().playbackDurationMs();
-    }
-    // Paused on a frame of the clip (that frame, when given), which the time and the bar show,
-    // for a while: a step of reverse play still on its way would change the picture again.
-    bool pausedOn(const EditorClip& clip, std::optional<int> frame = std::nullopt)
-    {
-        return waitUntilSteady([&] {
-            const std::optional<EditorClip>& selected = editor().selectedEditorClip();
-            const int shown = frameShown();
-            return !editor().isPlaying() && editor().previewPlayer()->rate() == 0 && selected &&
-                   selected->id == clip.id && shown >= firstFrame(clip) &&
-                   shown <= lastFrame(clip) && (!frame || shown == *frame) &&
-                   timeIsTheFrameShown();
-        }, 20000, 80);
-    }
-    testing::Message trace() const
-    {
-        const std::optional<EditorClip>& clip = editor().selectedEditorClip();
-        return testing::Message() << "shown " << frameShown() << " of "
-                                  << (!clip             ? "none"
-                                      : clip->id == one.id ? "one"
-                                      : clip->id == two.id ? "two"
-                                                           : "another")
-                                  << ", time " << editor().currentTime() << " (source "
-                                  << (clip ? sourceMs() : 0) << "), playing "
-                                  << editor().isPlaying();
-    }
-
-    QList<Media> media_;
-    std::map<QUuid, double> fps;
-    EditorClip one;
-    EditorClip two;
-    UnifiedTimelineBar* bar = nullptr;
-};
-
-} // namespace
-
 TEST_F(EditorTransportRealPlayer, PlayedAndPausedTheTimeIsThePicturesAndAStepShowsTheNextFrame)
 {
     // What happens between play and pause: nothing, or a step and play again at once, whose seek
@@ -184,14 +96,15 @@ TEST_F(EditorTransportRealPlayer, ReversePlayStopsOnTheInPointsFrameAndPlayGoesO
     }
 }
 
-TEST_F(EditorTransportRealPlayer, FastPlayIntoTheEndStopsOnTheOutPointAndPlayThereShowsNothingPast)
+// The picture rests on the last clip's last frame, the time and the bar at the project's end.
+TEST_F(EditorTransportRealPlayer, FastPlayIntoTheEndStopsOnTheLastFrameAndPlayThereShowsNothingPast)
 {
     showTwoClips();
-    const int outPointFrame = 428; // the frame at the last clip's out point, where playback stops
+    const int last = lastFrame(two);
     const auto atTheEnd = [&] {
         return !editor().isPlaying() && editor().previewPlayer()->rate() == 0 &&
-               frameShown() == outPointFrame &&
-               editor().currentTime() == editor().playbackDurationMs() && bar->progress() == 1;
+               frameShown() == last && editor().currentTime() == editor().playbackDurationMs() &&
+               bar->progress() == 1;
     };
     for (const int presses : {1, 2}) { // ×2, ×3
         SCOPED_TRACE(presses);
@@ -211,7 +124,7 @@ TEST_F(EditorTransportRealPlayer, FastPlayIntoTheEndStopsOnTheOutPointAndPlayThe
                     return false;
                 },
                 300);
-            EXPECT_EQ(highest, outPointFrame) << "nothing past the clips";
+            EXPECT_EQ(highest, last) << "nothing past the clips";
             EXPECT_TRUE(waitFor(atTheEnd)) << trace();
         }
     }
@@ -236,6 +149,50 @@ TEST_F(EditorTransportRealPlayer, StepsBackAcrossAnInPointLeaveTheTimeOnTheFrame
     QTest::qWait(100);
     ASSERT_TRUE(pausedOn(one, 87)) << "stays " << trace();
     EXPECT_EQ(editor().currentTime(), 0);
+}
+
+// A time inside a clip shows a frame of that clip, a millisecond before its out point too; where
+// one clip ends and the next starts, the next one's first frame.
+TEST_F(EditorTransportRealPlayer, ATimeInsideAClipShowsAFrameOfIt)
+{
+    showTwoClips();
+    const struct {
+        const char* what;
+        qint64 timelineMs;
+        const EditorClip& clip;
+        int frame;
+    } rows[] = {
+        {"a millisecond before one's out point", clipEndMs(one) - 1, one, 191},
+        {"one's out point, two's in point", clipEndMs(one), two, 298},
+        {"a millisecond before the end", clipEndMs(two) - 1, two, 427},
+        {"the end", clipEndMs(two), two, 427},
+        {"within one", 1000, one, 137},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        editor().seekTimeline(row.timelineMs);
+        EXPECT_TRUE(waitUntilSteady(
+            [&] {
+                return editor().selectedEditorClip()->id == row.clip.id &&
+                       frameShown() == row.frame && editor().currentTime() == row.timelineMs;
+            },
+            20000, 80))
+            << trace();
+    }
+}
+
+// A trim of the clip shown shows its new in point, before the old one too.
+TEST_F(EditorTransportRealPlayer, ATrimOfTheClipShownShowsItsNewInPoint)
+{
+    showTwoClips();
+    editor().seekTimeline(two.positionMs + 600);
+    ASSERT_TRUE(pausedOn(two, 328)) << trace();
+    for (const auto& [inMs, frame] : {std::pair{5000, 250}, {6500, 325}, {5960, 298}}) {
+        SCOPED_TRACE(inMs);
+        editor().trimClipStart(two.id, inMs);
+        two = *editor().selectedEditorClip();
+        EXPECT_TRUE(pausedOn(two, frame)) << trace();
+    }
 }
 
 // Frames of 33.37 ms: a clip's ends fall between milliseconds. Steps go by whole frames of the
@@ -275,4 +232,80 @@ TEST_F(EditorTransportRealPlayer, StepsAcrossAClipsEndAt2997ShowEveryFrameOnce)
         ASSERT_TRUE(pausedOn(two, 0)) << trace();
         window.reset();
     }
+}
+
+namespace {
+
+// An outside video whose sound runs on past its picture: 599 frames at 29.97 fps, the last one
+// (598) starting at 19,953 ms, the sound and the file 19.99 s long.
+QString soundPastThePicture()
+{
+    return TestVideos::derived(
+        QStringLiteral("editor-sound-past-picture.mp4"), TestVideos::path({320, 240, 29.97, 19.97}),
+        {"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=19.99", "-map", "0:v",
+         "-map", "1:a", "-c:v", "copy", "-c:a", "aac"});
+}
+
+} // namespace
+
+// Imported after a clip of the match and before a 25 fps video, its clip ends on frame 598:
+// steps across its end show that frame once.
+TEST_F(EditorTransportRealPlayer, StepsAcrossAVideoWhoseSoundOutlastsItsPictureShowItsLastFrameOnce)
+{
+    const QString outside = soundPastThePicture();
+    const QString after = TestVideos::path({320, 240, 25, 2.0});
+    ASSERT_FALSE(outside.isEmpty());
+    ASSERT_FALSE(after.isEmpty());
+    one = editorTestClip(add(mediaOf({320, 240, 50, 6.0})), 0, 1000, 2000);
+    showClips({one});
+    two = importVideo(outside);
+    const EditorClip three = importVideo(after);
+    ASSERT_NEAR(double(two.tOutMs), 19990, 1) << "the file's length, sound included";
+    ASSERT_EQ(three.positionMs, two.positionMs + two.tOutMs);
+
+    editor().seekTimeline(two.positionMs + 19887); // within frame 596
+    ASSERT_TRUE(waitFor([&] { return frameShown() == 596; })) << trace();
+    for (const int frame : {597, 598}) {
+        press(Qt::Key_M);
+        ASSERT_TRUE(pausedOn(two, frame)) << trace();
+    }
+    press(Qt::Key_M);
+    ASSERT_TRUE(pausedOn(three, 0)) << trace();
+    for (const int frame : {598, 597}) {
+        press(Qt::Key_N);
+        ASSERT_TRUE(pausedOn(two, frame)) << trace();
+    }
+}
+
+// Last in the project, it ends the project on frame 598, the time where its picture ends; M
+// there does nothing, N shows the frame before.
+TEST_F(EditorTransportRealPlayer, AVideoWhoseSoundOutlastsItsPictureEndsTheProjectOnItsLastFrame)
+{
+    const QString outside = soundPastThePicture();
+    ASSERT_FALSE(outside.isEmpty());
+    one = editorTestClip(add(mediaOf({320, 240, 50, 6.0})), 0, 1000, 2000);
+    showClips({one});
+    two = importVideo(outside);
+    const double pictureEndMs = 599 * 1001 / 30.0;
+    const auto atTheEnd = [&] {
+        return waitUntilSteady(
+            [&] {
+                return !editor().isPlaying() && editor().previewPlayer()->rate() == 0 &&
+                       frameShown() == 598 &&
+                       std::abs(editor().currentTime() - (two.positionMs + pictureEndMs)) < 0.01;
+            },
+            20000, 150);
+    };
+    editor().seekTimeline(two.positionMs + 19000); // within frame 569
+    ASSERT_TRUE(waitFor([&] { return frameShown() == 569; })) << trace();
+    press(Qt::Key_L);
+    press(Qt::Key_L);
+    ASSERT_TRUE(atTheEnd()) << trace();
+    press(Qt::Key_M);
+    EXPECT_TRUE(atTheEnd()) << "M at the end: " << trace();
+    press(Qt::Key_N);
+    EXPECT_TRUE(pausedOn(two, 597)) << trace();
+    // Sought past the end, the same.
+    editor().seekTimeline(two.positionMs + 30000);
+    EXPECT_TRUE(atTheEnd()) << trace();
 }

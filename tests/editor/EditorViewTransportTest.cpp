@@ -115,7 +115,8 @@ TEST_F(EditorTransport, FrameStepsByTheClipsFrameRate)
 
 // Steps and jumps, paused, never leave the clips: across an out point they go on with the next
 // clip's first frame, across an in point back into the previous clip (its last frame, or as far
-// before its out point as a jump has left), and the time follows each.
+// before its out point as a jump has left), and the time follows each. The player keeps to the
+// clip shown, from its in point to its out point.
 TEST_F(EditorTransport, StepsAndJumpsGoOnAcrossClipsAndTheTimeFollows)
 {
     // a and b of one 50 fps video, c of another file; a starts past 0 in its video.
@@ -142,6 +143,8 @@ TEST_F(EditorTransport, StepsAndJumpsGoOnAcrossClipsAndTheTimeFollows)
         {"M on b's last frame: c's first, another file", K::m, 1, 21980, 2, 0, 14200},
         {"N on c's first frame: b's last, in its own file", K::n, 2, 0, 1, 21980, 14180},
         {"M on the last clip's last frame stays", K::m, 2, 3960, 2, 3960, 18160},
+        {"M at the project's end stays", K::m, 2, 4000, 2, 4000, 18200},
+        {"N at the project's end: the frame before the last", K::n, 2, 4000, 2, 3920, 18120},
         {"Right within b", K::rightArrow, 1, 12000, 1, 17000, 9200},
         {"Up past b's out point: c's first frame", K::upArrow, 1, 15000, 2, 0, 14200},
         {"Left past b's in point: into a by what is left", K::leftArrow, 1, 14000, 0, 2460, 1200},
@@ -157,6 +160,8 @@ TEST_F(EditorTransport, StepsAndJumpsGoOnAcrossClipsAndTheTimeFollows)
         preview(*clips[row.from]);
         editor->pausePreview();
         player().time = row.fromMs / 1000;
+        player().tick(player().time); // paused there, the time following
+        settle();
         const FakeAppStatePlayer* before = &player();
         const qsizetype seeksBefore = player().seeks.size();
         ASSERT_TRUE(editor->handleEditorKeyDown(key(row.key), false));
@@ -170,6 +175,8 @@ TEST_F(EditorTransport, StepsAndJumpsGoOnAcrossClipsAndTheTimeFollows)
         EXPECT_NEAR(editor->currentTime(), row.timelineMs, 1e-6);
         EXPECT_EQ(player().rate(), 0) << "still paused";
         EXPECT_FALSE(editor->isPlaying());
+        const EditorClip& to = *clips[row.to];
+        EXPECT_EQ(player().window, std::pair(to.tInMs / 1000.0, to.tOutMs / 1000.0));
     }
 }
 
@@ -356,21 +363,37 @@ TEST_F(EditorTransport, TheEndOfTheFileIsTheOutPoint)
     EXPECT_EQ(editor->selectedEditorClip()->id, next.id);
 }
 
-TEST_F(EditorTransport, ReversePlayStopsNearTheInPoint)
+// The player stops reverse play on the in point's frame by itself: the transport follows, with
+// no seek of its own.
+TEST_F(EditorTransport, ReversePlayStopsWhereThePlayerStopsAtTheInPoint)
 {
     makeThree();
     preview(y);
     editor->stepSpeedReverse();
     ASSERT_EQ(player().rate(), -2);
-    player().tick(10.5);
-    settle();
-    EXPECT_TRUE(editor->isPlaying());
     player().tick(10.08);
+    settle();
+    EXPECT_TRUE(editor->isPlaying()) << "on to the in point";
+    const qsizetype seeks = player().seeks.size();
+    player().setRate(0);
+    player().time = 10.0;
+    player().playBackToStart();
     settle();
     EXPECT_FALSE(editor->isPlaying());
     EXPECT_EQ(player().rate(), 0);
     EXPECT_EQ(editor->speedMode(), EditorSpeedMode::normal());
+    EXPECT_EQ(editor->currentTime(), 2000);
     EXPECT_EQ(editor->selectedEditorClip()->id, y.id) << "not back to the previous clip";
+    EXPECT_EQ(player().seeks.size(), seeks);
+
+    // Played again before the stop was heard of: it plays on.
+    editor->stepSpeedReverse();
+    player().setRate(0);
+    player().playBackToStart();
+    editor->stepSpeedForward();
+    settle();
+    EXPECT_TRUE(editor->isPlaying());
+    EXPECT_EQ(player().rate(), 1);
 }
 
 TEST_F(EditorTransport, TicksOfAReplacedPlayerDoNothing)
@@ -467,42 +490,62 @@ TEST_F(EditorTransport, NothingNonFiniteReachesThePlayer)
         EXPECT_TRUE(std::isfinite(seek.seconds)) << seek.seconds;
 }
 
-TEST_F(EditorTransport, PlaybackCrossingTheOutPointMovesOnAtOnce)
+// The player keeps playback within the selected clip by itself: its window follows the clip
+// shown and its trims, set before the seek that shows it, and the end of the window is the out
+// point, where playback moves on at once or the project ends.
+TEST_F(EditorTransport, ThePlayerKeepsToTheClipShownAndItsEndMovesOn)
 {
     makeThree();
     preview(x);
     ASSERT_TRUE(editor->isPlaying());
-    EXPECT_EQ(player().boundaryTimes.last(), QList<double>{2.0});
-    // Short of the out point by more than the rounding of player times: nothing.
-    player().crossBoundary(1.99);
-    settle();
-    EXPECT_EQ(editor->selectedEditorClip()->id, x.id);
-    player().crossBoundary(1.9999999);
+    EXPECT_EQ(player().window, std::pair(0.0, 2.0));
+    player().setRate(0);
+    player().time = 2.0;
+    player().playToEnd();
     settle();
     ASSERT_EQ(editor->selectedEditorClip()->id, y.id);
+    EXPECT_EQ(player().window, std::pair(10.0, 12.0));
     EXPECT_EQ(player().seeks.last().seconds, 10.0);
     EXPECT_EQ(editor->currentTime(), 2000);
     EXPECT_EQ(player().rate(), 1);
     ASSERT_EQ(factory.made.size(), 1) << "one file, one player";
-    // The watch follows the selected clip and its trims.
-    EXPECT_EQ(player().boundaryTimes.last(), QList<double>{12.0});
+
     editor->trimClipEnd(y.id, 11000);
-    EXPECT_EQ(player().boundaryTimes.last(), QList<double>{11.0});
-    EXPECT_EQ(player().boundaryObserverCount(), 1);
-    // Crossed backwards (reverse play) or while a seek is under way: no out point.
-    player().setRate(-2);
-    player().crossBoundary(11.0);
-    settle();
-    EXPECT_EQ(editor->selectedEditorClip()->id, y.id);
-    player().setRate(1);
-    player().completeSeeksAtOnce = false;
-    editor->seekTimeline(2500);
-    player().crossBoundary(11.0);
-    settle();
-    EXPECT_EQ(editor->selectedEditorClip()->id, y.id);
-    player().finishSeeks();
-    settle();
-    player().crossBoundary(11.0);
+    EXPECT_EQ(player().window, std::pair(10.0, 11.0));
+    editor->trimClipStart(y.id, 10500);
+    EXPECT_EQ(player().window, std::pair(10.5, 11.0));
+    EXPECT_EQ(player().seeks.last().seconds, 10.5);
+    editor->seekTimeline(4500);
+    EXPECT_EQ(player().window, std::pair(20.0, 21.0));
+    EXPECT_EQ(player().seeks.last().seconds, 20.5);
+
+    // The last clip's end: the picture stays on its last frame, where the player stopped.
+    const qsizetype seeks = player().seeks.size();
+    player().setRate(0);
+    player().time = 21.0;
+    player().playToEnd();
     settle();
     EXPECT_EQ(editor->selectedEditorClip()->id, z.id);
+    EXPECT_FALSE(editor->isPlaying());
+    EXPECT_EQ(editor->currentTime(), 5000);
+    EXPECT_EQ(player().seeks.size(), seeks) << "no seek back";
+    EXPECT_EQ(player().window, std::pair(20.0, 21.0));
+}
+
+// A clip ending past its video's end keeps to the video; one that starts there has no frames to
+// keep to, and the player is left free.
+TEST_F(EditorTransport, TheWindowEndsWhereTheVideoEnds)
+{
+    const Media shortVideo = editorTestMedia(QStringLiteral("short.mp4"), 30, 3000);
+    const EditorClip past = editorTestClip(shortVideo, 0, 1000, 9000);
+    const EditorClip none = editorTestClip(shortVideo, 9000, 4000, 5000);
+    makeEditor({editorTestTrack({past, none})}, {shortVideo});
+    preview(past);
+    EXPECT_EQ(player().window, std::pair(1.0, 3.0));
+    player().duration = 2.9; // the player's length of the file, once read
+    editor->trimClipStart(past.id, 1200);
+    EXPECT_EQ(player().window, std::pair(1.2, 2.9));
+    editor->selectClipForPreview(none);
+    settle();
+    EXPECT_FALSE(player().window.has_value());
 }

@@ -6,6 +6,7 @@
 #include "diagram/mode/DiagramDrawMode.h"
 #include "diagram/mode/DiagramModeView.h"
 #include "platform/Localization.h"
+#include "platform/LocalizedFormat.h"
 #include "playbook/PlayLibrarySidebarView.h"
 #include "playbook/PlaybookOutlineAddPlaysSheet.h"
 #include "playbook/PlaybookOutlineRenameSheet.h"
@@ -19,8 +20,10 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSplitter>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
@@ -162,9 +165,11 @@ TEST(PlaybookOutlineViewTest, DropRowsBecomeTheOffsetsOfTheMove)
 }
 
 // As a screen reader reads the outline, through the program's accessible of its views: a row a
-// line of cells, the section's name, its count and its options; a section opens (expandable,
-// expanded) and holds its rows; a play, the note of an empty section and the row to add plays
-// hold nothing, and none of the cells after a row's first does.
+// line of cells, the section's name, its count of references and its options; a section opens
+// (expandable, expanded) and holds its rows; a play, the note of an empty section and the row to
+// add plays hold nothing, and none of the cells after a row's first does. Every row, cell and
+// column header says what it is: the add-here row its button's text, the cells a play's, a
+// note's or an add-here row shows nothing in the row's name, and the headers their columns'.
 TEST(PlaybookOutlineViewTest, ScreenReadersReadARowAsOneItemThatOpensOnlyWhereItHoldsRows)
 {
     installItemViewAccessibility();
@@ -172,6 +177,10 @@ TEST(PlaybookOutlineViewTest, ScreenReadersReadARowAsOneItemThatOpensOnlyWhereIt
     const Play play = drawnPlay("P");
     f.library = {play};
     f.chapters() = {chapterWith({{play.id, play.id}, {}, {play.id}})};
+    const QStringList sectionNames{QStringLiteral("Salida"), QStringLiteral("Presión"),
+                                   QStringLiteral("Final")};
+    for (int index = 0; index < sectionNames.size(); ++index)
+        f.chapters()[0].sections[index].name = sectionNames[index];
     f.make();
     PlaybookOutlineSectionTree* tree = f.view->sectionTree();
     QAccessibleInterface* outline = QAccessible::queryAccessibleInterface(tree);
@@ -180,31 +189,62 @@ TEST(PlaybookOutlineViewTest, ScreenReadersReadARowAsOneItemThatOpensOnlyWhereIt
     ASSERT_EQ(table->columnCount(), 3);
     // Three sections of 2, 0 and 1 plays: the section, its plays or note, the add-here row.
     ASSERT_EQ(table->rowCount(), 3 + 2 + 1 + 1 + 3);
+    const QString options = localizedAppString(QStringLiteral("diagram.opciones.de.la.seccion"));
+    const QStringList headers{localizedAppString(QStringLiteral("diagram.nombre")),
+                              localizedAppString(QStringLiteral("diagram.referencias")), options};
+    const QRegularExpression bareNumber(QStringLiteral("^\\s*\\d+\\s*$"));
+    const auto expectSaysWhatItIs = [&](QAccessibleInterface* read, const QString& what) {
+        ASSERT_TRUE(read) << what.toStdString();
+        const QString name = read->text(QAccessible::Name);
+        EXPECT_FALSE(name.trimmed().isEmpty()) << what.toStdString() << " has no name";
+        EXPECT_FALSE(bareNumber.match(name).hasMatch())
+            << what.toStdString() << " is named «" << name.toStdString() << "»";
+    };
+    // The headers, the tree's first children.
+    for (int column = 0; column < 3; ++column) {
+        QAccessibleInterface* header = outline->child(column);
+        ASSERT_TRUE(header) << column;
+        EXPECT_EQ(header->role(), QAccessible::ColumnHeader);
+        EXPECT_EQ(header->text(QAccessible::Name), headers[column]);
+    }
     int sections = 0;
     for (int row = 0; row < table->rowCount(); ++row) {
         QAccessibleInterface* first = table->cellAt(row, 0);
         ASSERT_TRUE(first && first->isValid()) << row;
         const bool section = first->state().expandable;
-        SCOPED_TRACE(testing::Message() << "row " << row << " «"
-                                        << first->text(QAccessible::Name).toStdString() << "»");
+        const QString rowName = first->text(QAccessible::Name);
+        SCOPED_TRACE(testing::Message() << "row " << row << " «" << rowName.toStdString() << "»");
         EXPECT_EQ(first->state().expanded, section);
         if (section) {
-            EXPECT_EQ(first->text(QAccessible::Name), QString::number(sections + 1));
+            EXPECT_EQ(rowName, sectionNames[sections]);
             QAccessibleInterface* count = table->cellAt(row, 1);
             ASSERT_TRUE(count && count->tableCellInterface());
-            EXPECT_EQ(count->text(QAccessible::Name),
-                      QString::number(f.chapters()[0].sections[sections].references.size()));
+            EXPECT_EQ(
+                count->text(QAccessible::Name),
+                localizedAppFormat(QStringLiteral("diagram.n.referencias.fmt"),
+                                   {qint64(f.chapters()[0].sections[sections].references.size())}));
             EXPECT_EQ(count->tableCellInterface()->rowIndex(), row);
+            EXPECT_EQ(table->cellAt(row, 2)->text(QAccessible::Name), options);
             ++sections;
         }
-        for (int column = 1; column < 3; ++column) {
+        for (int column = 0; column < 3; ++column) {
             QAccessibleInterface* cell = table->cellAt(row, column);
             ASSERT_TRUE(cell && cell->isValid()) << column;
-            EXPECT_FALSE(cell->state().expandable) << column;
-            EXPECT_FALSE(cell->state().expanded) << column;
+            expectSaysWhatItIs(cell, QStringLiteral("column %1").arg(column));
+            if (column > 0) {
+                EXPECT_FALSE(cell->state().expandable) << column;
+                EXPECT_FALSE(cell->state().expanded) << column;
+            }
+            if (column > 0 && !section) {
+                EXPECT_EQ(cell->text(QAccessible::Name), rowName) << column;
+            }
         }
     }
     EXPECT_EQ(sections, 3);
+    // The add-here rows are read by their button's text.
+    const QString addHere = localizedAppString(QStringLiteral("diagram.anadir.aqui"));
+    for (const int row : {3, 6, 9})
+        EXPECT_EQ(table->cellAt(row, 0)->text(QAccessible::Name), addHere) << row;
 }
 
 TEST(PlaybookOutlineViewTest, ThumbnailsAreDrawnOncePerPlayVersion)
@@ -557,4 +597,102 @@ TEST_F(PlaybookOutlineScreenTest, TheArrowKeysWalkTheRowsOfTheScreensListsOfButt
           // Edit and delete of each team.
           2 * 2}},
         [this] { screen.reset(); });
+}
+
+namespace {
+
+// What a screen reader finds in the window's accessibility tree: every object that says it has
+// the focus, and every cell that says it shows while its view is not shown.
+struct FocusReadings {
+    QStringList focused;
+    QStringList showingInHiddenViews;
+};
+
+void readFocus(QAccessibleInterface* node, int depth, FocusReadings& readings)
+{
+    if (!node || depth > 40)
+        return;
+    const QAccessible::State state = node->state();
+    const QString what =
+        QStringLiteral("%1 «%2»").arg(int(node->role())).arg(node->text(QAccessible::Name));
+    if (state.focused)
+        readings.focused.append(what);
+    if (QAccessibleTableCellInterface* cell = node->tableCellInterface()) {
+        const auto* view =
+            cell->table() ? qobject_cast<QWidget*>(cell->table()->object()) : nullptr;
+        if (view && !view->isVisible() && !state.invisible)
+            readings.showingInHiddenViews.append(what);
+    }
+    for (int child = 0; child < node->childCount(); ++child)
+        readFocus(node->child(child), depth + 1, readings);
+}
+
+} // namespace
+
+// The coach picked a play in the library's table, then went to «Organizar»: on each of its
+// screens, before a block is made and with the outline of one, a screen reader looking for the
+// focus as the window gets the keyboard back finds only the widget that has it (the outline's
+// current row where the outline has it), and no cell of the library's table, which is not shown.
+TEST_F(PlaybookOutlineScreenTest, OnEveryScreenOfOrganizeOnlyTheRealFocusIsReadAsFocused)
+{
+    installItemViewAccessibility();
+    PlaybookDocument library = store->defaultPlaybookLibrary();
+    library.plays.append({drawnPlay(QStringLiteral("Base")), drawnPlay(QStringLiteral("Cuernos"))});
+    ASSERT_TRUE(store->savePlaybook(library));
+    ASSERT_TRUE(store->savePlaybook(PlaybookDocument::create(QStringLiteral("Ataque"))));
+    DiagramModeView& modes = showScreen(DiagramWorkspaceMode::draw);
+    auto* sidebar = qobject_cast<PlayLibrarySidebarView*>(modes.drawMode()->librarySidebar());
+    ASSERT_NE(sidebar, nullptr);
+    QTableView* table = sidebar->table();
+    ASSERT_GT(table->model()->rowCount(), 0);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                      table->visualRect(table->model()->index(0, 1)).center());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(table->currentIndex().isValid());
+
+    modes.controller().setWorkspaceMode(DiagramWorkspaceMode::organize);
+    QCoreApplication::processEvents();
+    auto* organize = modes.findChild<PlayDiagramOrganizeView*>();
+    ASSERT_NE(organize, nullptr);
+    ASSERT_FALSE(table->isVisible());
+    auto* newBlock =
+        organize->findChild<QPushButton*>(QStringLiteral("organizePlaceholderNewBlock"));
+    ASSERT_NE(newBlock, nullptr);
+    const auto expectOnlyTheFocus = [&](const char* screenName, const QStringList& focus) {
+        SCOPED_TRACE(screenName);
+        FocusReadings readings;
+        readFocus(QAccessible::queryAccessibleInterface(&modes), 0, readings);
+        EXPECT_EQ(readings.showingInHiddenViews, QStringList());
+        EXPECT_EQ(readings.focused, focus);
+    };
+    newBlock->setFocus();
+    QCoreApplication::processEvents();
+    const QString button = QString::number(int(QAccessible::Button));
+    expectOnlyTheFocus("no block yet", {QStringLiteral("%1 «%2»").arg(button, newBlock->text())});
+
+    QTest::mouseClick(newBlock, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    PlaybookOutlineEditor& editor = organize->editor();
+    const QUuid block = editor.document().exportOutline.chapters.value(0).id;
+    editor.addSection(block);
+    editor.addLibraryPlay(library.plays.first());
+    QCoreApplication::processEvents();
+    PlaybookOutlineSectionTree* tree = organize->sectionTree();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                      tree->visualRect(tree->model()->index(0, 0)).center());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), tree);
+    const QString section = tree->model()->index(0, 0).data().toString();
+    // The outline itself says so too when Qt's tree accessible tells its focus.
+    FocusReadings readings;
+    readFocus(QAccessible::queryAccessibleInterface(&modes), 0, readings);
+    QStringList cells;
+    for (const QString& focused : std::as_const(readings.focused)) {
+        if (!focused.startsWith(QString::number(int(QAccessible::Tree)) + u' '))
+            cells.append(focused);
+    }
+    EXPECT_EQ(readings.showingInHiddenViews, QStringList()) << "a block with a section";
+    EXPECT_EQ(cells,
+              QStringList{QStringLiteral("%1 «%2»").arg(int(QAccessible::TreeItem)).arg(section)})
+        << "a block with a section";
 }

@@ -1,10 +1,13 @@
 #include "support/CellWidgetArrowKeys.h"
 
+#include "support/WrittenMessages.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QKeySequence>
+#include <QListView>
 #include <QPointer>
 #include <QTest>
 #include <QTreeView>
@@ -88,20 +91,57 @@ QModelIndex cellOf(const QAbstractItemView& view, const QWidget& widget)
     return view.indexAt(widget.mapTo(view.viewport(), widget.rect().center()));
 }
 
+// What a screen reader is told of the current row of a list read as its rows, with the focus
+// on the list: Qt's event of the focus names the row by its place among those shown, which must
+// be the list's focused row, one that says what it is, and be told without a line written.
+QString rowListFault(QAbstractItemView& view, QAccessibleInterface& list)
+{
+    int place = 0;
+    const auto* rows = qobject_cast<const QListView*>(&view);
+    for (int before = 0; before < view.currentIndex().row(); ++before)
+        place += rows && rows->isRowHidden(before) ? 0 : 1;
+    const WrittenMessages written;
+    QAccessibleEvent focus(&view, QAccessible::Focus);
+    focus.setChild(place);
+    QAccessibleInterface* told = focus.accessibleInterface();
+    if (!written.all().isEmpty())
+        return QStringLiteral("telling a screen reader of row %1 writes «%2»")
+            .arg(place)
+            .arg(written.all().join(QStringLiteral(" / ")));
+    QAccessibleInterface* focused = list.focusChild();
+    if (!told || told == &list || told != focused || list.indexOfChild(told) != place)
+        return QStringLiteral("a screen reader is told of %1 for row %2, and of %3 as focused")
+            .arg(told ? told->text(QAccessible::Name) : QStringLiteral("nothing"))
+            .arg(place)
+            .arg(focused ? focused->text(QAccessible::Name) : QStringLiteral("nothing"));
+    if (told->text(QAccessible::Name).trimmed().isEmpty())
+        return QStringLiteral("a screen reader is told of row %1 with no name").arg(place);
+    return {};
+}
+
 // What a screen reader is told has the focus in a view it reads as a table: a cell of the
-// current row. Empty when it is.
+// current row, its first where the view selects whole rows (the one that names the row). Empty
+// when it is.
 QString screenReaderFault(QAbstractItemView& view, int row)
 {
     QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&view);
-    if (!table || !table->tableInterface())
+    if (table && !table->tableInterface())
+        return rowListFault(view, *table);
+    if (!table)
         return {};
     QAccessibleInterface* cell = table->focusChild();
     if (!cell || !cell->tableCellInterface())
         return QStringLiteral("a screen reader is told of no focused cell");
     const int read = cell->tableCellInterface()->rowIndex();
-    if (read == row)
-        return {};
-    return QStringLiteral("a screen reader is told the focus is in row %1").arg(read);
+    if (read != row)
+        return QStringLiteral("a screen reader is told the focus is in row %1").arg(read);
+    const int column = cell->tableCellInterface()->columnIndex();
+    if (view.selectionBehavior() == QAbstractItemView::SelectRows && column != 0)
+        return QStringLiteral("a screen reader is told the focus is in column %1, «%2», not on "
+                              "the row's name")
+            .arg(column)
+            .arg(cell->text(QAccessible::Name));
+    return {};
 }
 
 // The focus on the view and `expected` current after a key; the fault otherwise.

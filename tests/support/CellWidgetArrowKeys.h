@@ -13,7 +13,9 @@ namespace CellWidgetArrowKeys {
 // - Down from its current row to its last, then Up to its first: after each key the focus is
 //   still on the view and the current row is the next one (a tree's rows, sections and what they
 //   hold, in order); where the view is read as a table, as a screen reader reads the outline, its
-//   focused cell is in that row too.
+//   focused cell is in that row too, and is the row's first where the view selects whole rows;
+//   where it is read as a list of its rows, the event of the focus that Qt sends for the row
+//   names that row, the list's focused one, by a name, and nothing is written.
 // - Each of the `buttons` enabled buttons in its cells, reached by Tab from the view, and each
 //   arrow key pressed on it: the focus comes back to the view, on the cell the same key reaches
 //   from the button's cell with the focus on the view.

@@ -4,10 +4,13 @@
 #include "platform/media/MpvRenderHost.h"
 #include "support/TestVideos.h"
 
+#include <QImage>
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 
+#include <algorithm>
 #include <string>
 
 // Every picture a drawing player hands its surfaces from now on, as the counters of TestVideos'
@@ -15,6 +18,10 @@
 // draws (MpvCoreSettings{true, ...}) on a real display (support/RealDisplay.h).
 class ShownFrames {
 public:
+    // A picture black all over: a new player's, before its first frame (no frame of the video,
+    // though its counter would read 0).
+    static constexpr int blank = -2;
+
     explicit ShownFrames(MediaPlayer* player) { follow(player); }
     ~ShownFrames() { QObject::disconnect(m_connection); }
     ShownFrames(const ShownFrames&) = delete;
@@ -29,7 +36,7 @@ public:
             return;
         m_connection = QObject::connect(m_host, &MpvRenderHost::frameReady, [this] {
             if (m_host)
-                m_frames.append(TestVideos::frameNumberInImage(m_host->frameImage()));
+                m_frames.append(frameIn(m_host->frameImage()));
         });
     }
     bool draws() const { return m_host != nullptr; }
@@ -43,17 +50,40 @@ public:
             out += std::to_string(frame) + ' ';
         return out;
     }
-    // The counters shown outside first..last (a picture without a counter is -1, outside too).
+    // The counters shown outside first..last (a picture without a counter is -1, outside too;
+    // blank pictures are not frames of the video).
     QList<int> outside(int first, int last) const
     {
         QList<int> found;
         for (const int frame : m_frames)
-            if (frame < first || frame > last)
+            if (frame != blank && (frame < first || frame > last))
                 found.append(frame);
         return found;
     }
 
 private:
+    static int frameIn(const QImage& image)
+    {
+        const int counter = TestVideos::frameNumberInImage(image);
+        if (counter > 0 || image.isNull())
+            return counter;
+        // Drawn before the player knew the video's shape, the picture lies between black bars at
+        // its sides; frame 0's counter is black, over the video's grey-blue ground. Where the
+        // middle row is not black is the picture.
+        int left = image.width();
+        int right = -1;
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, image.height() / 2)) > 16) {
+                left = std::min(left, x);
+                right = x;
+            }
+        }
+        if (right - left < 16)
+            return blank;
+        const QRect picture(left, 0, right - left + 1, image.height());
+        return TestVideos::frameNumberInImage(image.copy(picture));
+    }
+
     QPointer<MpvRenderHost> m_host;
     QMetaObject::Connection m_connection;
     QList<int> m_frames;

@@ -3,14 +3,17 @@
 #include "support/WrittenMessages.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QListView>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
 #include <QTreeView>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -232,4 +235,97 @@ TEST(ItemViewAccessibility, AComboBoxsListIsNamedAfterItsComboBox)
     // The combo box itself reads as the entry it shows.
     EXPECT_EQ(QAccessible::queryAccessibleInterface(&named)->text(QAccessible::Name),
               QStringLiteral("Rectángulo"));
+}
+
+namespace {
+
+// What a screen reader is told of the cells of `face`: those that say they are focused and those
+// that say they are showing.
+struct CellStates {
+    int focused = 0;
+    int showing = 0;
+};
+
+CellStates cellStatesOf(QAccessibleInterface* face)
+{
+    CellStates states;
+    QAccessibleTableInterface* table = face->tableInterface();
+    for (int r = 0; r < table->rowCount(); ++r) {
+        for (int c = 0; c < table->columnCount(); ++c) {
+            const QAccessible::State state = table->cellAt(r, c)->state();
+            states.focused += state.focused ? 1 : 0;
+            states.showing += state.invisible ? 0 : 1;
+        }
+    }
+    for (int child = 0; child < face->childCount(); ++child) {
+        QAccessibleInterface* cell = face->child(child);
+        if (cell && cell->tableCellInterface() && cell->state().focused)
+            ++states.focused;
+    }
+    return states;
+}
+
+} // namespace
+
+// A view with a current cell on a page of a stacked widget: while another page shows, none of
+// its cells is focused or showing and it has no focused child, as a screen reader that looks
+// for the focus when its window comes back finds; shown, its cells show, and its current one
+// is focused only while the view has the keyboard focus.
+TEST(ItemViewAccessibility, OnlyAViewShownWithTheFocusHasAFocusedCell)
+{
+    installItemViewAccessibility();
+    for (const ItemViewCase& row : kItemViewCases) {
+        if (row.rows == 0)
+            continue;
+        SCOPED_TRACE(row.name);
+        const std::unique_ptr<QStandardItemModel> model = namedCells(row.rows, row.columns);
+        QWidget window;
+        auto* pages = new QStackedWidget(&window);
+        QAbstractItemView* view = row.make();
+        view->setModel(model.get());
+        auto* viewPage = new QWidget;
+        auto* other = new QPushButton(QStringLiteral("Otra"), viewPage);
+        auto* layout = new QVBoxLayout(viewPage);
+        layout->addWidget(view);
+        layout->addWidget(other);
+        auto* otherPage = new QPushButton(QStringLiteral("Otra página"));
+        pages->addWidget(viewPage);
+        pages->addWidget(otherPage);
+        window.resize(400, 300);
+        pages->resize(400, 300);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QApplication::setActiveWindow(&window);
+        view->setFocus();
+        view->setCurrentIndex(model->index(0, 0));
+        pages->setCurrentWidget(otherPage);
+        otherPage->setFocus();
+        QCoreApplication::processEvents();
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(view);
+        ASSERT_TRUE(face && face->tableInterface());
+
+        const CellStates hidden = cellStatesOf(face);
+        EXPECT_EQ(hidden.focused, 0) << "a cell of a view not shown says it has the focus";
+        EXPECT_EQ(hidden.showing, 0) << "cells of a view not shown say they show";
+        EXPECT_EQ(face->focusChild(), nullptr);
+
+        pages->setCurrentWidget(viewPage);
+        other->setFocus();
+        QCoreApplication::processEvents();
+        const CellStates unfocused = cellStatesOf(face);
+        EXPECT_EQ(unfocused.focused, 0) << "a cell of a view without the focus says it has it";
+        EXPECT_EQ(unfocused.showing, row.rows * row.columns);
+        EXPECT_EQ(face->focusChild(), nullptr);
+
+        view->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(view->hasFocus());
+        EXPECT_EQ(cellStatesOf(face).focused, 2) << "the current cell, by its place and its index";
+        QAccessibleInterface* focused = face->focusChild();
+        ASSERT_TRUE(focused && focused->tableCellInterface());
+        EXPECT_TRUE(focused->state().focused);
+        EXPECT_EQ(focused->tableCellInterface()->rowIndex(), 0);
+        EXPECT_EQ(focused->text(QAccessible::Name), QStringLiteral("r0c0"));
+        EXPECT_EQ(focused, face->tableInterface()->cellAt(0, 0)) << "one cell for each place";
+    }
 }

@@ -29,6 +29,9 @@ public:
     QString path() const { return m_path; }
     // NaN when the file does not say.
     double durationSeconds() const { return m_durationSeconds; }
+    // Where the video track's last frame ends, in the times of MediaTimeBase: the picture's own
+    // length, which a file's sound may outlast. NaN when the file does not say.
+    double videoEndSeconds() const { return m_videoEndSeconds; }
     // Frames per second of the video track: its average rate, else its base rate; 0 when the
     // file says neither (callers apply their own fallback).
     double nominalFrameRate() const { return m_nominalFrameRate; }
@@ -48,6 +51,7 @@ private:
     QString m_path;
     std::optional<MediaError> m_error;
     double m_durationSeconds = 0;
+    double m_videoEndSeconds = 0;
     double m_nominalFrameRate = 0;
     double m_baseFrameRate = 0;
     QSize m_naturalSize;

@@ -184,6 +184,7 @@ void MediaPlayer::resetItemState()
     m_atEnd = false;
     m_mpvAtEnd = false;
     clearPlaybackWindow();
+    applyWindowStartForLoading(); // the next item opens at its start
     m_frameRate = 0.0;
     ++m_frameTimingSerial;
     m_frameTimingPending = false;
@@ -229,7 +230,8 @@ void MediaPlayer::becomeReady()
     }
     readItemProperties();
     m_timeSeconds = m_mpvTimeSeconds;
-    m_firstFrameSeconds = m_mpvTimeSeconds; // mpv shows the first picture on loading
+    // mpv shows the first picture on loading, unless it opened the item at a window's start.
+    m_firstFrameSeconds = m_opensAtWindowStart ? 0.0 : m_mpvTimeSeconds;
     setStatus(MediaPlayerStatus::readyToPlay);
     emit readyToPlay();
     if (m_status != MediaPlayerStatus::readyToPlay)

@@ -126,6 +126,8 @@ public:
     // endSeconds. Forward play stops on the window's last frame, with the time at endSeconds and
     // the rate back at 0, and didPlayToEnd (boundaries at the end fire as playback reaches it);
     // reverse play stops on the frame at startSeconds, the time there, and didPlayBackToStart.
+    // Set before the item has loaded, the item opens at the window's start: its first picture
+    // is the window's.
     // A seek, step or scrub to a time outside the window lands on its nearest edge (exact,
     // whatever its tolerance), and a time within it shows a frame of the window: one just before
     // the end shows the last frame, not the one at the end. A picture outside a new window moves
@@ -242,6 +244,8 @@ private:
     double lastTimeOfWindowFrames() const; // the latest time whose frame lies in the window
     bool atWindowEnd() const;
     void applyWindowEnd();
+    // Where mpv opens the item: at the window's start when one is set before the item loaded.
+    void applyWindowStartForLoading();
 
     // MediaPlayerReverse.cpp: reverse play by stepped seeks.
     void startReverse();
@@ -287,6 +291,7 @@ private:
     bool m_hasWindow = false;
     double m_windowStartSeconds = 0.0;
     double m_windowEndSeconds = std::numeric_limits<double>::infinity();
+    bool m_opensAtWindowStart = false; // mpv's "start" is the window's
 
     double m_rate = 0.0;
     bool m_muted = false;

@@ -26,6 +26,7 @@ void MediaPlayer::setPlaybackWindow(double startSeconds, double endSeconds)
     m_windowStartSeconds = start;
     m_windowEndSeconds = endSeconds;
     applyWindowEnd();
+    applyWindowStartForLoading();
     if (m_status != MediaPlayerStatus::readyToPlay)
         return; // a seek before it is ready is clamped when it is sent
     // The picture (or the seek on its way to one) moves into the window.
@@ -44,6 +45,7 @@ void MediaPlayer::clearPlaybackWindow()
     m_windowStartSeconds = 0.0;
     m_windowEndSeconds = std::numeric_limits<double>::infinity();
     applyWindowEnd();
+    applyWindowStartForLoading();
 }
 
 void MediaPlayer::applyWindowEnd()
@@ -58,6 +60,21 @@ void MediaPlayer::applyWindowEnd()
             : QByteArrayLiteral("none");
     const char* text = end.constData();
     mpv_set_property_async(m_mpv.get(), 0, "end", MPV_FORMAT_STRING, &text);
+}
+
+void MediaPlayer::applyWindowStartForLoading()
+{
+    // mpv shows an item's first picture as it opens it, before any seek: opened at the start of
+    // a window set before then, that picture is the window's. mpv reads "start" once it has
+    // opened the file, so a window set just after loadFile still counts.
+    if (!m_mpv || m_fileLoaded || (!m_hasWindow && !m_opensAtWindowStart))
+        return;
+    m_opensAtWindowStart = m_hasWindow;
+    const QByteArray start =
+        m_hasWindow ? QByteArray::number(mpvExactSeekTarget(m_windowStartSeconds), 'f', 6)
+                    : QByteArrayLiteral("none");
+    const char* text = start.constData();
+    mpv_set_property_async(m_mpv.get(), 0, "start", MPV_FORMAT_STRING, &text);
 }
 
 double MediaPlayer::clampedToWindow(double seconds) const
@@ -78,5 +95,9 @@ double MediaPlayer::lastTimeOfWindowFrames() const
 
 bool MediaPlayer::atWindowEnd() const
 {
-    return m_hasWindow && m_timeSeconds >= m_windowEndSeconds - frameTimeSlackSeconds;
+    // A seek under way (into a new window, from past its end) decides where playback starts.
+    const double now = m_seekWaiting    ? m_seekWaiting->targetSeconds
+                       : m_seekInFlight ? m_seekInFlight->targetSeconds
+                                        : m_timeSeconds;
+    return m_hasWindow && now >= m_windowEndSeconds - frameTimeSlackSeconds;
 }

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -59,6 +60,33 @@ INSTANTIATE_TEST_SUITE_P(
             "threeQuarters", {320, 240, 25.0, 1.0, false, 0, 12}, 270, {240, 320}, {320, 240}},
         AssetCase{"ntscRate", {320, 240, 29.97, 1.0, false, 0, 12}, 0, {320, 240}, {320, 240}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// 60 frames at 29.97 fps, whose picture ends at 2.002 s, with a sound that runs on to 2.03 s:
+// the file is as long as its sound, the video as long as its picture, whether its track says
+// how long it is (MP4) or not (Matroska: read from its last packets).
+TEST(MediaAssetVideoEndTest, TheVideoEndsWhereItsPictureEnds)
+{
+    const QString picture = TestVideos::path({320, 240, 29.97, 1.97});
+    const double pictureEnd = 60 * 1001 / 30000.0;
+    const struct {
+        const char* name;
+        const char* soundCodec; // one that starts with the picture, in that container
+    } files[] = {{"asset-sound-past-picture.mp4", "aac"},
+                 {"asset-sound-past-picture.mkv", "pcm_s16le"}};
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        const QString path = TestVideos::derived(
+            QString::fromLatin1(file.name), picture,
+            {"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=2.03", "-map",
+             "0:v", "-map", "1:a", "-c:v", "copy", "-c:a", file.soundCodec});
+        ASSERT_FALSE(path.isEmpty());
+        const MediaAsset asset = MediaAsset::load(path);
+        ASSERT_TRUE(asset.isValid());
+        EXPECT_NEAR(asset.videoEndSeconds(), pictureEnd, 0.0015);
+        EXPECT_NEAR(asset.durationSeconds(), 2.03, 0.0015);
+    }
+    EXPECT_TRUE(std::isnan(MediaAsset::load(QStringLiteral("/nonexistent.mp4")).videoEndSeconds()));
+}
 
 // Files that are not usable videos, each made in a fresh folder.
 class MediaAssetErrorTest : public ::testing::Test {

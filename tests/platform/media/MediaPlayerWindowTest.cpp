@@ -170,6 +170,21 @@ TEST_F(MediaPlayerWindow, APictureOutsideANewWindowMovesIntoItAndAnEmptyWindowCl
     clip.player.pause();
 }
 
+// A window whose end lies before the picture (the clip before came later in the file): play
+// right after the seek into it goes on from there, as the seek, not the time before it, says.
+TEST_F(MediaPlayerWindow, PlayAfterASeekIntoAWindowBeforeThePicturePlays)
+{
+    ASSERT_TRUE(clip.seekAndWait(windowEnd));
+    ASSERT_TRUE(clip.restsOn(lastFrame, windowEnd)) << clip.trace();
+    clip.player.setPlaybackWindow(0.2, 0.6);
+    clip.player.seek(0.2, 0, 0);
+    clip.player.play();
+    EXPECT_EQ(clip.player.rate(), 1);
+    QSignalSpy ends(&clip.player, &MediaPlayer::didPlayToEnd);
+    ASSERT_TRUE(waitUntilSeen([&] { return ends.count() == 1; }, 10000)) << clip.trace();
+    EXPECT_TRUE(clip.restsOn(29, 0.6)) << clip.trace();
+}
+
 namespace {
 
 // The pictures themselves, over a drawing player: none outside the window is ever handed to a
@@ -210,4 +225,24 @@ TEST_F(MediaPlayerWindowDisplay, NoFrameOutsideTheWindowIsShownAtAnyRate)
             EXPECT_EQ(shown.frames().last(), edge);
         }
     }
+}
+
+// A window set as soon as the item is given, before it has opened: the item's first picture is
+// the window's, not the file's.
+TEST_F(MediaPlayerWindowDisplay, AWindowSetAsTheItemLoadsShowsNoPictureBeforeIt)
+{
+    PlaybackWindow fresh{true};
+    const QString path = TestVideos::path({320, 240, fps, 4.0});
+    ShownFrames shown(&fresh.player);
+    fresh.player.loadFile(path);
+    fresh.player.setPlaybackWindow(windowStart, windowEnd);
+    ASSERT_TRUE(waitUntilSeen(
+        [&] { return fresh.player.status() == MediaPlayerStatus::readyToPlay; }, 10000));
+    fresh.player.seek(windowStart, 0, 0);
+    fresh.player.setRate(4.0);
+    QSignalSpy ends(&fresh.player, &MediaPlayer::didPlayToEnd);
+    ASSERT_TRUE(waitUntilSeen([&] { return ends.count() == 1; }, 10000)) << fresh.trace();
+    EXPECT_TRUE(fresh.restsOn(lastFrame, windowEnd)) << fresh.trace();
+    EXPECT_FALSE(shown.frames().isEmpty());
+    EXPECT_TRUE(shown.outside(firstFrame, lastFrame).isEmpty()) << shown.text();
 }

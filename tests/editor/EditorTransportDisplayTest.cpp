@@ -1,0 +1,168 @@
+#include "EditorRealPlayerFixture.h"
+
+#include "support/RealDisplay.h"
+#include "support/ShownFrames.h"
+
+#include <QThread>
+
+#include <memory>
+
+// Every picture the preview hands its surfaces, over drawing players on counter videos: played
+// across a cut at any speed, backwards into an in point and fast into the project's end, also
+// while the interface is busy, no frame outside the clips is ever shown, and the steps at the
+// end stay on the last clip's last frame.
+
+using namespace editor_real_player;
+
+namespace {
+
+class EditorTransportDisplay : public EditorTransportRealPlayer {
+protected:
+    EditorTransportDisplay() : EditorTransportRealPlayer(true) {}
+    // The screen goes first: its player's going is told to the recording.
+    ~EditorTransportDisplay() override { window.reset(); }
+    void SetUp() override { QM_REQUIRE_REAL_DISPLAY(); }
+
+    // The clips of showTwoClips, two of its clip of a second file.
+    void showTwoClipsOfTwoFiles()
+    {
+        const Media first = add(mediaOf({320, 240, 50, 10.0}));
+        const Media second = add(mediaOf({320, 240, 50, 12.0}));
+        one = editorTestClip(first, 0, 1740, 3840);
+        two = editorTestClip(second, 2100, 5960, 8560);
+        showClips({one, two});
+    }
+    // Records from now on what the preview's player draws, whichever player that is.
+    void record()
+    {
+        AppStatePlayer* player = editor().previewPlayer();
+        ASSERT_TRUE(player && player->mediaPlayer());
+        shown = std::make_unique<ShownFrames>(player->mediaPlayer());
+        ASSERT_TRUE(shown->draws()) << "no picture output";
+        QObject::connect(&editor(), &EditorView::previewPlayerChanged, &editor(), [this] {
+            AppStatePlayer* now = editor().previewPlayer();
+            shown->follow(now ? now->mediaPlayer() : nullptr);
+        });
+    }
+    // The pictures shown that belong to neither clip (a new player's blank before its first frame
+    // is no picture of the video).
+    QList<int> outsideTheClips() const
+    {
+        QList<int> outside;
+        for (const int frame : shown->frames())
+            if (frame != ShownFrames::blank &&
+                (frame < firstFrame(one) || frame > lastFrame(one)) &&
+                (frame < firstFrame(two) || frame > lastFrame(two)))
+                outside.append(frame);
+        return outside;
+    }
+    void pressAll(const QList<Qt::Key>& keys, int busyMs)
+    {
+        for (const Qt::Key key : keys)
+            press(key);
+        // The interface hears of the player late.
+        QThread::msleep(busyMs);
+    }
+
+    std::unique_ptr<ShownFrames> shown;
+};
+
+struct Keys {
+    const char* name;
+    QList<Qt::Key> keys;
+};
+
+const Keys forwardKeys[] = {{"K", {Qt::Key_K}},
+                            {"L L", {Qt::Key_L, Qt::Key_L}},
+                            {"L L L", {Qt::Key_L, Qt::Key_L, Qt::Key_L}}};
+const Keys reverseKeys[] = {{"J", {Qt::Key_J}},
+                            {"J J", {Qt::Key_J, Qt::Key_J}},
+                            {"J J J", {Qt::Key_J, Qt::Key_J, Qt::Key_J}}};
+const int busyTimesMs[] = {0, 250};
+
+} // namespace
+
+TEST_F(EditorTransportDisplay, PlayAcrossACutShowsOnlyTheClipsFrames)
+{
+    for (const bool twoFiles : {false, true}) {
+        media_.clear();
+        if (twoFiles)
+            showTwoClipsOfTwoFiles();
+        else
+            showTwoClips();
+        for (const Keys& keys : forwardKeys) {
+            for (const int busyMs : busyTimesMs) {
+                SCOPED_TRACE(testing::Message() << (twoFiles ? "two files, " : "one file, ")
+                                                << keys.name << ", busy " << busyMs << " ms");
+                editor().seekTimeline(clipEndMs(one) - 300);
+                ASSERT_TRUE(pausedOn(one)) << trace();
+                record();
+                pressAll(keys.keys, busyMs);
+                // On into the second clip, a few frames past its in point.
+                ASSERT_TRUE(waitFor([&] {
+                    return editor().selectedEditorClip()->id == two.id &&
+                           frameShown() >= firstFrame(two) + 5;
+                })) << trace();
+                press(Qt::Key_K);
+                ASSERT_TRUE(pausedOn(two)) << trace();
+                QTest::qWait(100);
+                EXPECT_TRUE(outsideTheClips().isEmpty()) << shown->text();
+                EXPECT_FALSE(shown->frames().isEmpty());
+            }
+        }
+        window.reset();
+    }
+}
+
+TEST_F(EditorTransportDisplay, ReversePlayIntoAnInPointShowsNoFrameBeforeIt)
+{
+    showTwoClips();
+    for (const Keys& keys : reverseKeys) {
+        for (const int busyMs : busyTimesMs) {
+            SCOPED_TRACE(testing::Message() << keys.name << ", busy " << busyMs << " ms");
+            editor().seekTimeline(two.positionMs + 400);
+            ASSERT_TRUE(pausedOn(two, 318)) << trace();
+            record();
+            pressAll(keys.keys, busyMs);
+            ASSERT_TRUE(pausedOn(two, firstFrame(two))) << trace();
+            EXPECT_EQ(editor().currentTime(), two.positionMs);
+            EXPECT_EQ(editor().speedMode(), EditorSpeedMode::normal());
+            QTest::qWait(100);
+            EXPECT_TRUE(shown->outside(firstFrame(two), lastFrame(two)).isEmpty()) << shown->text();
+            EXPECT_EQ(shown->frames().last(), firstFrame(two));
+        }
+    }
+}
+
+// At the end of the project the last clip's last frame stays: M there does nothing, N shows
+// the frame before it.
+TEST_F(EditorTransportDisplay, FastPlayIntoTheEndRestsOnTheLastFrameThenMStaysAndNStepsBack)
+{
+    showTwoClips();
+    const int last = lastFrame(two);
+    const auto atTheEnd = [&] {
+        return waitUntilSteady(
+            [&] {
+                return !editor().isPlaying() && editor().previewPlayer()->rate() == 0 &&
+                       frameShown() == last &&
+                       editor().currentTime() == editor().playbackDurationMs() &&
+                       bar->progress() == 1;
+            },
+            20000, 150);
+    };
+    for (const int busyMs : busyTimesMs) {
+        SCOPED_TRACE(testing::Message() << "busy " << busyMs << " ms");
+        editor().seekTimeline(clipEndMs(two) - 600);
+        ASSERT_TRUE(pausedOn(two)) << trace();
+        record();
+        pressAll({Qt::Key_L, Qt::Key_L}, busyMs);
+        ASSERT_TRUE(atTheEnd()) << trace();
+        pressAll({Qt::Key_M}, busyMs);
+        EXPECT_TRUE(atTheEnd()) << "M at the end: " << trace();
+        EXPECT_TRUE(shown->outside(firstFrame(two), last).isEmpty()) << shown->text();
+        EXPECT_EQ(shown->frames().last(), last);
+        pressAll({Qt::Key_N}, busyMs);
+        EXPECT_TRUE(pausedOn(two, last - 1)) << "N at the end: " << trace();
+        EXPECT_TRUE(shown->outside(firstFrame(two), last).isEmpty()) << shown->text();
+    }
+}
