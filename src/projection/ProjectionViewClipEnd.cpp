@@ -4,6 +4,7 @@
 #include "platform/DiagnosticLog.h"
 #include "platform/LocalizedFormat.h"
 
+#include <algorithm>
 #include <cmath>
 
 void ProjectionViewController::handleTimeObserverTick(double seconds)
@@ -84,6 +85,24 @@ void ProjectionViewController::handlePlayedBackToClipStart(const QUuid& itemId)
     if (m_player)
         setCurrentTime(m_player->currentTimeSeconds());
     react();
+}
+
+// Playback keeps to the current clip again wherever frame steps left the picture: forward play
+// stops on its last frame (from before the clip the video plays on into it), backward play from
+// within it on its first; from outside it backwards runs on free. While a seek is on its way the
+// player's time may be the one before it: the window then starts at the clip's start.
+void ProjectionViewController::keepPlaybackToClip(double rate)
+{
+    const std::optional<ProductionItem> item = currentVisibleItem();
+    if (!m_player || !item || item->kind != ProductionItemKind::clip || rate == 0)
+        return;
+    const double start = double(clipStartMs(*item)) / 1000.0;
+    const double end = double(clipPlayEndMs(*item)) / 1000.0;
+    const double now = m_isSeeking ? std::nan("") : m_player->currentTimeSeconds();
+    if (rate > 0)
+        m_player->setPlaybackWindow(std::isfinite(now) ? std::min(start, now) : start, end);
+    else if (std::isfinite(now) && now >= start && now <= end)
+        m_player->setPlaybackWindow(start, end);
 }
 
 // Play on a clip that rests on its end (the player refuses to play on there): the clip ends again
@@ -172,8 +191,11 @@ void ProjectionViewController::handleClipEnd(const ProductionItem& item)
     pausePlayback();
     const double endSeconds = double(clipPlayEndMs(item)) / 1000.0;
     setCurrentTime(endSeconds);
-    if (m_player)
+    // On the clip's last frame, also when frame steps had left it.
+    if (m_player) {
+        m_player->setPlaybackWindow(double(clipStartMs(item)) / 1000.0, endSeconds);
         seekExactly(endSeconds, {});
+    }
     const std::optional<DetailedEditConfig> edit = effectiveDetailedEdit(item);
     const qint64 startMs = clipStartMs(item);
     std::optional<ProjectionClipPhase> next;

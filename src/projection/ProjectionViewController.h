@@ -357,6 +357,8 @@ private:
     bool currentClipStartsPastVideoEnd() const;
     // Before forward playback starts on the current clip: one that rests on its end ends again.
     bool endsAtClipEnd(const ProductionItem& item, bool forwards);
+    // Before playback of the current clip starts at the rate.
+    void keepPlaybackToClip(double rate);
     // An exact seek into the clip, whose range becomes the player's playback window.
     void seekIntoClip(const ProductionItem& item, double seconds,
                       std::function<void(bool finished)> completion);

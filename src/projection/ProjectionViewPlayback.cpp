@@ -2,6 +2,7 @@
 
 #include "diagram/playback/PlayDiagramPlaybackController.h"
 #include "platform/DiagnosticLog.h"
+#include "platform/media/FrameTiming.h"
 #include "production/preview/PreviewPlaybackMath.h"
 #include "state/AppState.h"
 #include "state/ProductionListEditor.h"
@@ -235,6 +236,7 @@ void ProjectionViewController::togglePlayPause()
             m_reachedBackwards = false;
             if (!endsAtClipEnd(item, true) && !endsForWantOfVideo(item, true)) {
                 m_playbackRate = 1.0;
+                keepPlaybackToClip(1.0);
                 playAtEffectiveRate(1.0);
                 setPlayingClip(true);
             }
@@ -281,10 +283,20 @@ void ProjectionViewController::stepFrame(int direction)
     double now = m_player->currentTimeSeconds();
     if (!std::isfinite(now))
         now = m_currentTime;
+    const double start = double(clipStartMs(item)) / 1000.0;
+    const double end = double(clipPlayEndMs(item)) / 1000.0;
+    // Resting on the clip's end the picture is its last frame, though the time reads the end:
+    // steps count from that frame.
+    if (std::fabs(now - end) <= frameTimeSlackSeconds)
+        now = frameBeforeTimeSeconds(end);
     const double step = 1.0 / fps;
     double target = direction > 0 ? now + step : now - step;
     if (direction <= 0 && !(target > 0))
         target = 0;
+    // Steps go on past the clip's end and back to the video's start: one that leaves the clip
+    // frees the player from it until the clip plays again.
+    if (target < start || target > frameBeforeTimeSeconds(end))
+        m_player->clearPlaybackWindow();
     m_isSeeking = true;
     seekExactly(target, [this](bool finished) { finishSeekFromPlayerTime(finished); });
     react();
@@ -326,6 +338,7 @@ void ProjectionViewController::setPlaybackRate(double rate)
     }
     m_playbackRate = rate;
     if (m_player) {
+        keepPlaybackToClip(rate);
         playAtEffectiveRate(rate);
         setPlayingClip(true);
     }

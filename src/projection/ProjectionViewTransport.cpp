@@ -20,6 +20,8 @@ void ProjectionViewController::seekToRatio(double ratio)
         m_activeFreezeFrame.reset();
         m_isSeeking = true;
         if (m_player) {
+            // The clip's own range: its end shows its last frame.
+            m_player->setPlaybackWindow(double(start) / 1000.0, double(end) / 1000.0);
             const double target = double(start) / 1000.0 + r * double(end - start) / 1000.0;
             const qint64 targetMs = qint64(std::llround(target * 1000.0));
             seekExactly(target, [this, targetMs](bool finished) { finishSeek(targetMs, finished); });

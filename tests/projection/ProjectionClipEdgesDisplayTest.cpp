@@ -2,7 +2,8 @@
 // video, every picture its player hands the surfaces recorded: a clip played to its out point at
 // ×1 to ×4 goes on to the next clip's frames and the last clip rests on its last frame; played
 // backwards into its in point it rests on its first frame. No picture of neither clip shows, also
-// while the main thread is busy.
+// while the main thread is busy. Frame steps go on past the clip's edges, and play from there
+// keeps to the clip again.
 
 #include "ProjectionRealScreenSupport.h"
 
@@ -25,12 +26,14 @@ protected:
         ProjectionRealScreen::SetUp();
         QM_REQUIRE_REAL_DISPLAY();
         realPlayers = MediaAppStatePlayerFactory{MpvCoreSettings{true, false}};
+        media.fps = projectionEdgeFps; // what frame steps move by
+        inputs.mediaItems = {media};
         // The first clip's out point lies within its last frame, the second's on a frame's start.
         setItem(0, 2000, 2650);
         setItem(1, 4200, 4800);
     }
 
-    MediaPlayer* media(ProjectionViewController& p) const
+    MediaPlayer* drawingPlayer(ProjectionViewController& p) const
     {
         return p.player() ? p.player()->mediaPlayer() : nullptr;
     }
@@ -64,7 +67,7 @@ TEST_F(ProjectionClipEdgesDisplay, AClipEndGoesOnToTheNextClipAndTheLastRestsOnI
     for (const ClipEdgeRound& round : clipEdgeRounds()) {
         SCOPED_TRACE(describeRound(round));
         ASSERT_TRUE(pausedInClip(p, 0, 0.5, 116)) << "frame shown " << screenFrame();
-        ShownFrames shown(media(p));
+        ShownFrames shown(drawingPlayer(p));
         p.setPlaybackRate(round.speed); // what L and J set
         holdMainThreadAfterPlay(round);
         ASSERT_TRUE(comesToRestOn(shown, clips[1].last, [&] {
@@ -87,7 +90,7 @@ TEST_F(ProjectionClipEdgesDisplay, PlayedBackwardsIntoItsInPointAClipRestsOnItsF
     for (const ClipEdgeRound& round : clipEdgeRounds()) {
         SCOPED_TRACE(describeRound(round));
         ASSERT_TRUE(pausedInClip(p, 1, 0.8, 234)) << "frame shown " << screenFrame();
-        ShownFrames shown(media(p));
+        ShownFrames shown(drawingPlayer(p));
         p.setPlaybackRate(-round.speed);
         holdMainThreadAfterPlay(round);
         ASSERT_TRUE(comesToRestOn(shown, clips[1].first, [&] { return stopped(p); }))
@@ -96,4 +99,42 @@ TEST_F(ProjectionClipEdgesDisplay, PlayedBackwardsIntoItsInPointAClipRestsOnItsF
         EXPECT_EQ(p.currentClipItemId(), list.items[1].id);
         EXPECT_DOUBLE_EQ(p.currentTime(), 4.2);
     }
+}
+
+TEST_F(ProjectionClipEdgesDisplay, FrameStepsLeaveTheClipAndPlayKeepsToItAgain)
+{
+    ProjectionViewController& p = openScreen();
+    const ClipFrames clip = clips[1]; // the last clip
+    const auto stepTo = [&](int direction, int frame) {
+        p.stepFrame(direction);
+        return waitUntilSteady([&] { return !p.isSeeking() && screenFrame() == frame; }, 20000,
+                               100);
+    };
+    ASSERT_TRUE(pausedInClip(p, 1, 0.5, 225)) << "frame shown " << screenFrame();
+    {
+        ShownFrames shown(drawingPlayer(p));
+        p.togglePlayPause();
+        ASSERT_TRUE(comesToRestOn(shown, clip.last, [&] { return stopped(p); })) << shown.text();
+    }
+    // Past the clip's end, one frame at a time, then play: it ends again on its last frame.
+    ASSERT_TRUE(stepTo(1, clip.last + 1)) << "frame shown " << screenFrame();
+    ASSERT_TRUE(stepTo(1, clip.last + 2)) << "frame shown " << screenFrame();
+    {
+        ShownFrames shown(drawingPlayer(p));
+        p.togglePlayPause();
+        ASSERT_TRUE(comesToRestOn(shown, clip.last, [&] { return stopped(p); })) << shown.text();
+        EXPECT_TRUE(shown.outside(clip.first, clip.last + 2).isEmpty()) << shown.text();
+        EXPECT_EQ(p.currentClipItemId(), list.items[1].id);
+    }
+    // Before the clip's start, then play: the video before it plays on into the clip, to its end.
+    p.seekToRatio(0);
+    ASSERT_TRUE(
+        waitUntilSteady([&] { return !p.isSeeking() && screenFrame() == clip.first; }, 20000, 100))
+        << "frame shown " << screenFrame();
+    ASSERT_TRUE(stepTo(-1, clip.first - 1)) << "frame shown " << screenFrame();
+    ASSERT_TRUE(stepTo(-1, clip.first - 2)) << "frame shown " << screenFrame();
+    ShownFrames shown(drawingPlayer(p));
+    p.togglePlayPause();
+    ASSERT_TRUE(comesToRestOn(shown, clip.last, [&] { return stopped(p); })) << shown.text();
+    EXPECT_TRUE(shown.outside(clip.first - 2, clip.last).isEmpty()) << shown.text();
 }

@@ -31,6 +31,12 @@ private:
     std::shared_ptr<AppStatePlayer> m_player;
 };
 
+// A clip plays half a second at least: a shorter one plays on past its end to there.
+qint64 playedEndMs(const PlayLinkedClip& clip)
+{
+    return std::max(clip.startMs + 500, clip.endMs);
+}
+
 // Width over height of the picture, 16/9 while unknown.
 double aspectRatioOf(QSize size)
 {
@@ -166,16 +172,12 @@ void PlayLinkedClipPlaybackSession::handleItemReady(const PlayLinkedClip& clip, 
     // shows, however late the main thread hears of them. The window comes after the seek into
     // it: set first, it would move the picture of the clip before to its nearest edge on the way.
     m_player->clearPlaybackWindow();
-    seekToMs(clip.startMs, [this, clip, playlist, autoplay] {
-        finishClipLoad(clip, playlist, autoplay);
-    });
-    // A clip without length still shows the frame at its start.
+    seekToMs(clip.startMs, [this, playlist, autoplay] { finishClipLoad(playlist, autoplay); });
     m_player->setPlaybackWindow(double(clip.startMs) / 1000.0,
-                                double(std::max(clip.endMs, clip.startMs + 1)) / 1000.0);
+                                double(playedEndMs(clip)) / 1000.0);
 }
 
-void PlayLinkedClipPlaybackSession::finishClipLoad(const PlayLinkedClip& clip, bool playlist,
-                                                   bool autoplay)
+void PlayLinkedClipPlaybackSession::finishClipLoad(bool playlist, bool autoplay)
 {
     installTimeObservers(playlist);
     updateClipProgress();
@@ -267,6 +269,8 @@ void PlayLinkedClipPlaybackSession::handleClipEnd(bool playlist)
         loadClip(m_clips.at(*next), true, true);
         return;
     }
+    // The clip parks on its end: the last frame it played, or back on its end when it is shorter
+    // than the half second it played.
     if (!m_isSeeking)
         seekToMs(m_activeClip->endMs);
     m_isHandlingClipEnd = false;

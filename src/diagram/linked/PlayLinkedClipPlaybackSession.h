@@ -27,11 +27,11 @@ struct PlayLinkedClipSpeedMode {
     }
 };
 
-// Plays a list of linked clips one at a time, confined to each clip's range (the player's
-// playback window): one clip that parks on its last frame, or a playlist that moves on to the
-// next playable clip. Owners call stop, assign clips, then choose a clip. Every player callback
-// reaches the session through a weak handle and the load or seek it belongs to, so nothing acts
-// after stop or after another load. One player per file, made by the factory (players over
+// Plays a list of linked clips one at a time, confined to each clip's range, half a second at
+// least (the player's playback window): one clip that parks on its end, or a playlist that moves
+// on to the next playable clip. Owners call stop, assign clips, then choose a clip. Every player
+// callback reaches the session through a weak handle and the load or seek it belongs to, so nothing
+// acts after stop or after another load. One player per file, made by the factory (players over
 // libmpv without one). Main thread.
 class PlayLinkedClipPlaybackSession : public QObject {
     Q_OBJECT
@@ -92,7 +92,7 @@ private:
     void handleItemStatusChange(AppStatePlayer::ItemStatus status, PlayLinkedClip clip,
                                 bool playlist, bool autoplay);
     void handleItemReady(const PlayLinkedClip& clip, bool playlist, bool autoplay);
-    void finishClipLoad(const PlayLinkedClip& clip, bool playlist, bool autoplay);
+    void finishClipLoad(bool playlist, bool autoplay);
     void installTimeObservers(bool playlist);
     void removeTimeObservers();
     void handleProgressTick();

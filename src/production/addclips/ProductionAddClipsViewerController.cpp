@@ -32,7 +32,7 @@ double clampInto(double seconds, const Mark& mark)
 }
 
 // What the viewer plays of a mark: from its in (not before the video's start) to its out, and
-// half a second at least.
+// half a second at least. Backwards it plays on past the in, towards the video's start.
 double playStartSeconds(const Mark& mark)
 {
     return std::max(inSeconds(mark), 0.0);
@@ -196,15 +196,14 @@ void ProductionAddClipsViewerController::loadPreview(const Mark& mark)
     const QUuid markId = mark.id;
     std::weak_ptr<AppStatePlayer> weak = m_player;
     QPointer<ProductionAddClipsViewerController> self(this);
-    // The player keeps to the mark by its own means: nothing past its end or before its start
-    // shows, however late the main thread hears of them. The window comes after the seek into
-    // it: set first, it would move the picture of the mark before to its nearest edge.
+    // The window comes after the seek into it: set first, it would move the picture of the mark
+    // before to its nearest edge.
     m_player->clearPlaybackWindow();
     seekExactly(start, [self, markId, weak](bool finished) {
         if (self && finished)
             self->startPlaybackAfterSeek(markId, weak);
     });
-    m_player->setPlaybackWindow(start, playEndSeconds(mark));
+    keepToMark(mark);
     emit changed();
 }
 
@@ -268,12 +267,14 @@ void ProductionAddClipsViewerController::applySpeedMode(SpeedMode mode)
     if (!m_player)
         return;
     stopReverseTimer();
-    if (mode.kind != SpeedMode::Kind::reverse && restsOnMarkEnd()) {
-        // Nothing of the mark is left to play forwards: it stays ended.
-        handleMarkEndReached();
-        return;
+    const double from = clampPlayheadIntoMark();
+    if (const std::optional<Mark> mark = m_session ? m_session->previewMark() : std::nullopt) {
+        // From the end of what it plays of the mark, play goes on into the video after it.
+        if (mode.kind != SpeedMode::Kind::reverse && from >= playEndSeconds(*mark) - 0.001)
+            m_player->clearPlaybackWindow();
+        else
+            keepToMark(*mark);
     }
-    clampPlayheadIntoMark();
     double rate = 1.0;
     switch (mode.kind) {
     case SpeedMode::Kind::forward:
@@ -297,26 +298,29 @@ void ProductionAddClipsViewerController::applySpeedMode(SpeedMode mode)
     emit changed();
 }
 
-bool ProductionAddClipsViewerController::restsOnMarkEnd() const
+// The player stops forward play on the last frame of what the viewer plays of the mark, by its
+// own means however late the main thread hears of it; backwards it runs on towards the video's
+// start.
+void ProductionAddClipsViewerController::keepToMark(const Mark& mark)
 {
-    const std::optional<Mark> mark = m_session ? m_session->previewMark() : std::nullopt;
-    const double current = currentSeconds();
-    return mark && m_loadedMarkId == mark->id && !std::isnan(current) &&
-           current >= playEndSeconds(*mark) - 0.001;
+    m_player->setPlaybackWindow(0.0, playEndSeconds(mark));
 }
 
-void ProductionAddClipsViewerController::clampPlayheadIntoMark()
+double ProductionAddClipsViewerController::clampPlayheadIntoMark()
 {
     const std::optional<Mark> mark = m_session ? m_session->previewMark() : std::nullopt;
     if (!m_player || !mark)
-        return;
+        return std::nan("");
     const double current = currentSeconds();
     if (std::isnan(current)) {
         seekExactly(inSeconds(*mark));
-        return;
+        return inSeconds(*mark);
     }
-    if (current < inSeconds(*mark) || current > outSeconds(*mark))
+    if (current < inSeconds(*mark) || current > outSeconds(*mark)) {
         seekExactly(clampInto(current, *mark));
+        return clampInto(current, *mark);
+    }
+    return current;
 }
 
 void ProductionAddClipsViewerController::shuttleForward()
@@ -413,6 +417,7 @@ void ProductionAddClipsViewerController::stepFrame(bool forward)
     if (std::isnan(current))
         current = inSeconds(*mark);
     seekExactly(clampInto(current + (forward ? 1.0 : -1.0) / fps, *mark));
+    keepToMark(*mark);
     emit changed();
 }
 
@@ -426,6 +431,7 @@ void ProductionAddClipsViewerController::seekBy(double seconds)
     if (std::isnan(current))
         current = inSeconds(*mark);
     seekExactly(clampInto(current + seconds, *mark));
+    keepToMark(*mark);
     emit changed();
 }
 
@@ -451,7 +457,7 @@ void ProductionAddClipsViewerController::stepMark(int delta)
         m_services.bringViewerForward();
 }
 
-// The player stops on the mark's last frame, or on its first when it plays backwards.
+// The player stops on the mark's last frame, or backwards on the video's first.
 void ProductionAddClipsViewerController::observeMarkEdges()
 {
     removeMarkEdgeObservers();
@@ -493,7 +499,7 @@ void ProductionAddClipsViewerController::handleMarkEndReached()
     emit changed();
 }
 
-// Reverse play stopped on the mark's in, as the reverse timer stops there.
+// Reverse play stopped on the video's first frame: nothing plays any more.
 void ProductionAddClipsViewerController::handleMarkStartReached()
 {
     if (m_speedMode.kind != SpeedMode::Kind::reverse)

@@ -28,9 +28,10 @@ struct ProductionAddClipsViewerServices {
 
 // The add-clips viewer without widgets: it plays the session's previewed mark once, muted, from
 // its in to its out on a player of its own (one per video file, reused across that file's
-// marks) that keeps to the mark (its playback window), and takes the keys J K L, space, N M, G H
-// and the arrows. A mark whose file cannot be found asks the session for relinking instead. It
-// keeps the session's isPreviewPlaying true while it plays. Every seek is exact.
+// marks) that stops at the mark's end by itself (its playback window), and takes the keys J K L,
+// space, N M, G H and the arrows. A mark whose file cannot be found asks the session for
+// relinking instead. It keeps the session's isPreviewPlaying true while it plays. Every seek is
+// exact.
 //
 // Threading: main thread only. Player callbacks arrive on the main thread, never from inside the
 // call that caused them; stale ones are dropped (the loaded mark changed, the observer or the
@@ -69,7 +70,8 @@ public:
     void stepMark(int delta);
     void startReverseTimer(int level);
     void stepReverse();
-    void clampPlayheadIntoMark();
+    // Where the play head stands once moved into the mark (not a number without a mark).
+    double clampPlayheadIntoMark();
     void handleMarkEndReached();
     void handleMarkStartReached();
 
@@ -104,8 +106,7 @@ private:
     void stopReverseTimer();
     void removeMarkEdgeObservers();
     void observeMarkEdges();
-    // The loaded mark's play head stands on its end.
-    bool restsOnMarkEnd() const;
+    void keepToMark(const Mark& mark);
     void startPlaybackAfterSeek(const QUuid& markId, std::weak_ptr<AppStatePlayer> player);
     void requestRelinking(const QUuid& mediaId);
     void seekExactly(double seconds, std::function<void(bool)> completion = {});

@@ -164,12 +164,14 @@ private:
     const Mark* mediaMarkWithId(const QUuid& id) const;
     void jump(double seconds, bool forward);
     bool requestRelinkingIfMissing(const QUuid& mediaId);
-    void observeMarkEdges(const std::shared_ptr<AppStatePlayer>& player, const Mark& mark);
+    void observeMarkEnd(const std::shared_ptr<AppStatePlayer>& player, const Mark& mark);
     void handleMarkEndReached();
-    void handleMarkStartReached();
     // The played mark stopped at its out point, the player paused there.
     bool restsOnPlayedMarkEnd() const;
     void playOnPastEndedMark();
+    // N and M (`direction` -1 and 1).
+    void stepFrame(int direction, const std::optional<QUuid>& mediaId,
+                   CourtPistaPlayerTransport::SpeedMode& mode);
     void endMarkPlay();
 
     AppState& m_store;
@@ -187,12 +189,11 @@ private:
     std::optional<ProductionPistaPreviewContext> m_previewContext;
     std::optional<Mark> m_markInOutSheetMark;
     CourtPistaPlayerTransport::SpeedMode m_speedMode;
-    // The mark played last, kept to its range (the player's playback window) while it stays the
-    // one played.
+    // The mark played last, stopped at its out point (the end of the player's playback window,
+    // which starts at the video's start) while it stays the one played.
     std::optional<Mark> m_playingMark;
     std::weak_ptr<AppStatePlayer> m_markPlayer; // the player that keeps to it
     std::unique_ptr<AppStatePlayer::Observation> m_markEnd;
-    std::unique_ptr<AppStatePlayer::Observation> m_markStart;
     quint64 m_filterGeneration = 0;
 
     mutable bool m_valid = false;

@@ -2,6 +2,7 @@
 
 #include "production/court/ProductionCourtPistaController.h"
 
+#include "platform/media/FrameTiming.h"
 #include "state/AppState.h"
 #include "state/AppStatePlayer.h"
 
@@ -48,7 +49,6 @@ void ProductionCourtPistaController::clearPlaylist()
 void ProductionCourtPistaController::endMarkPlay()
 {
     m_markEnd.reset();
-    m_markStart.reset();
     // The player is free again: the rest of the match plays and seeks as the user likes.
     if (const std::shared_ptr<AppStatePlayer> player = m_markPlayer.lock(); player && m_playingMark)
         player->clearPlaybackWindow();
@@ -61,26 +61,20 @@ void ProductionCourtPistaController::releasePlayer()
     endMarkPlay();
 }
 
-// The player keeps to the mark by its own means (its playback window): forward play stops on the
-// mark's last frame and reverse play on its first, however late the main thread hears of it.
-void ProductionCourtPistaController::observeMarkEdges(const std::shared_ptr<AppStatePlayer>& player,
-                                                      const Mark& mark)
+// The player keeps to the mark's end by its own means (its playback window): forward play stops
+// on the mark's last frame however late the main thread hears of it. Backwards the mark runs on
+// into the match before it, as far as the video's start.
+void ProductionCourtPistaController::observeMarkEnd(const std::shared_ptr<AppStatePlayer>& player,
+                                                    const Mark& mark)
 {
     m_playingMark = mark;
     m_markPlayer = player;
     QPointer<ProductionCourtPistaController> self(this);
     std::weak_ptr<AppStatePlayer> weak = player;
-    const auto current = [self, weak] {
+    m_markEnd = player->observePlayToEnd([self, weak] {
         const auto p = weak.lock();
-        return self && p && p == self->m_store.player();
-    };
-    m_markEnd = player->observePlayToEnd([self, current] {
-        if (current())
+        if (self && p && p == self->m_store.player())
             self->handleMarkEndReached();
-    });
-    m_markStart = player->observePlayBackToStart([self, current] {
-        if (current())
-            self->handleMarkStartReached();
     });
 }
 
@@ -91,15 +85,6 @@ void ProductionCourtPistaController::handleMarkEndReached()
         return;
     player->pause();
     player->setRate(0.0);
-    m_speedMode = CourtPistaPlayerTransport::SpeedMode::normal();
-    emit changed();
-}
-
-// Backwards into the in point the mark rests there, as at its out point.
-void ProductionCourtPistaController::handleMarkStartReached()
-{
-    if (!m_playingMark)
-        return;
     m_speedMode = CourtPistaPlayerTransport::SpeedMode::normal();
     emit changed();
 }
@@ -163,7 +148,7 @@ void ProductionCourtPistaController::playMark(const Mark& mark)
     player->pause();
     // The mark plays to its out point, not into the rest of the match. The window comes after
     // the seek into it: set first, it would move the picture to its nearest edge on the way.
-    observeMarkEdges(player, mark);
+    observeMarkEnd(player, mark);
     const double seconds = markInSeconds(mark);
     QPointer<ProductionCourtPistaController> self(this);
     std::weak_ptr<AppStatePlayer> weak = player;
@@ -180,7 +165,7 @@ void ProductionCourtPistaController::playMark(const Mark& mark)
             },
             Qt::QueuedConnection);
     });
-    player->setPlaybackWindow(seconds, markOutSeconds(mark));
+    player->setPlaybackWindow(0.0, markOutSeconds(mark));
 }
 
 void ProductionCourtPistaController::playMarkWithId(const QUuid& markId)
@@ -305,11 +290,36 @@ void ProductionCourtPistaController::jump(double seconds, bool forward)
     double target = forward ? now + seconds : now - seconds;
     if (!forward && target <= 0)
         target = 0;
-    // A jump out of the played mark leaves it for the rest of the match, on purpose.
-    if (m_playingMark &&
-        (target < markInSeconds(*m_playingMark) || target >= markOutSeconds(*m_playingMark)))
+    // A jump past the played mark's out point leaves it for the rest of the match, on purpose.
+    if (m_playingMark && target > frameBeforeTimeSeconds(markOutSeconds(*m_playingMark)))
         endMarkPlay();
     player->seekFast(target, {});
+}
+
+// The played mark's player rests on the mark's last frame with the time at its out point: steps
+// count from that frame. A step past the out point leaves the mark for the rest of the match.
+void ProductionCourtPistaController::stepFrame(int direction, const std::optional<QUuid>& mediaId,
+                                               CourtPistaPlayerTransport::SpeedMode& mode)
+{
+    const std::shared_ptr<AppStatePlayer> player = m_store.player();
+    const std::optional<double> fps = CourtPistaPlayerTransport::frameRate(m_store, mediaId);
+    const double now = player ? player->currentTimeSeconds() : std::nan("");
+    if (!m_playingMark || !fps || !(*fps > 0.0) || !std::isfinite(now)) {
+        if (direction < 0)
+            CourtPistaPlayerTransport::stepBackwardFrame(m_store, mediaId, mode);
+        else
+            CourtPistaPlayerTransport::stepForwardFrame(m_store, mediaId, mode);
+        return;
+    }
+    const double out = markOutSeconds(*m_playingMark);
+    double target = heldFrameTimeSeconds(now, out) + direction / *fps;
+    if (direction < 0 && !(target > 0.0))
+        target = 0.0;
+    if (target > frameBeforeTimeSeconds(out))
+        endMarkPlay();
+    mode = CourtPistaPlayerTransport::SpeedMode::normal();
+    player->pause();
+    player->seek(target, 0.0, 0.0, {});
 }
 
 bool ProductionCourtPistaController::handlePistaKey(const KeyEventInfo& key, bool textInputFocused)
@@ -358,10 +368,10 @@ bool ProductionCourtPistaController::handlePistaKey(const KeyEventInfo& key, boo
             CourtPistaPlayerTransport::shuttleForward(m_store, mode);
             break;
         case int(PlatformKeyCode::n):
-            CourtPistaPlayerTransport::stepBackwardFrame(m_store, mediaId, mode);
+            stepFrame(-1, mediaId, mode);
             break;
         case int(PlatformKeyCode::m):
-            CourtPistaPlayerTransport::stepForwardFrame(m_store, mediaId, mode);
+            stepFrame(1, mediaId, mode);
             break;
         case int(PlatformKeyCode::leftArrow):
             jump(5, false);

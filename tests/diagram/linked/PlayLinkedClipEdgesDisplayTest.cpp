@@ -1,8 +1,8 @@
 // The linked-clip players over drawing players on a 50 fps counter video, every picture they hand
 // their surfaces recorded: a clip played to its end at ×1 to ×4 parks on its last frame, one
-// played backwards into its start parks on its first, and a playlist goes on from the first
-// clip's frames to the second's, never showing a frame of neither, also while the main thread is
-// busy.
+// shorter than half a second plays half a second and parks back on its end, one played
+// backwards into its start parks on its first, and a playlist goes on from the first clip's
+// frames to the second's, never showing a frame of neither, also while the main thread is busy.
 
 #include "FakeLinkedClipPlayers.h"
 
@@ -16,10 +16,20 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
 constexpr double linkedEdgeFps = 50.0;
+
+// Shuttle presses from normal speed that give the speed: L from ×2 on, J from ×2 on and seven J
+// (2, 3, 4, 5, 10, 15, then 1) for ×1 backwards.
+int linkedShuttlePresses(int speed, bool forwards)
+{
+    if (speed == 1)
+        return forwards ? 0 : 7;
+    return speed - 1;
+}
 
 class PlayLinkedClipEdgesDisplay : public ::testing::Test {
 protected:
@@ -43,18 +53,27 @@ protected:
         return media() ? TestVideos::frameNumberInImage(media()->videoFrameImage()) : -1;
     }
     // The clip loaded, paused on its first frame.
-    bool parkOnStart(int index)
+    bool parkOnStart(int index, std::optional<int> first = std::nullopt)
     {
         session.playClip(index, false);
-        const int first = clips[index].first;
+        const int frame = first.value_or(clips[index].first);
         return waitUntilSteady(
             [&] {
                 return session.player() &&
                        session.player()->currentItemStatus() ==
                            AppStatePlayer::ItemStatus::readyToPlay &&
-                       !session.isSeeking() && frameShown() == first;
+                       !session.isSeeking() && frameShown() == frame;
             },
             20000, 100);
+    }
+    // Forwards at the round's speed, from a parked clip.
+    void playForwards(const ClipEdgeRound& round)
+    {
+        if (round.speed == 1)
+            session.play();
+        for (int i = 0; i < linkedShuttlePresses(round.speed, true); ++i)
+            session.stepSpeedForward();
+        holdMainThreadAfterPlay(round);
     }
     bool stopped() const { return !session.isPlaying() && session.player()->rate() == 0; }
 
@@ -63,15 +82,6 @@ protected:
     PlayLinkedClipPlaybackSession session{
         std::make_shared<MediaAppStatePlayerFactory>(MpvCoreSettings{true, false})};
 };
-
-// Shuttle presses from normal speed that give the speed: L from ×2 on, J from ×2 on and seven J
-// (2, 3, 4, 5, 10, 15, then 1) for ×1 backwards.
-int linkedShuttlePresses(int speed, bool forwards)
-{
-    if (speed == 1)
-        return forwards ? 0 : 7;
-    return speed - 1;
-}
 
 } // namespace
 
@@ -83,15 +93,32 @@ TEST_F(PlayLinkedClipEdgesDisplay, AClipPlayedToItsEndParksOnItsLastFrame)
         SCOPED_TRACE(describeRound(round));
         ASSERT_TRUE(parkOnStart(0)) << "frame shown " << frameShown();
         ShownFrames shown(media());
-        if (round.speed == 1)
-            session.play();
-        for (int i = 0; i < linkedShuttlePresses(round.speed, true); ++i)
-            session.stepSpeedForward();
-        holdMainThreadAfterPlay(round);
+        playForwards(round);
         EXPECT_TRUE(comesToRestOn(shown, clip.last, [&] { return stopped(); })) << shown.text();
         EXPECT_TRUE(shown.outside(clip.first, clip.last).isEmpty()) << shown.text();
         EXPECT_EQ(session.clipProgress(), 1.0);
         EXPECT_EQ(session.currentTimeMs(), 1650);
+    }
+}
+
+TEST_F(PlayLinkedClipEdgesDisplay, AClipShorterThanHalfASecondPlaysHalfASecondThenParksOnItsEnd)
+{
+    session.stop();
+    session.setClips(
+        {playableLinkedClip(TestVideos::path({320, 240, linkedEdgeFps, 4.0}), 3000, 3200)});
+    const ClipFrames played = ClipFrames::of(3.0, 3.5, linkedEdgeFps);
+    const int end = 160; // the frame at 3.2 s
+    for (const ClipEdgeRound& round : clipEdgeRounds()) {
+        SCOPED_TRACE(describeRound(round));
+        ASSERT_TRUE(parkOnStart(0, played.first)) << "frame shown " << frameShown();
+        ShownFrames shown(media());
+        playForwards(round);
+        EXPECT_TRUE(comesToRestOn(shown, end, [&] { return stopped(); })) << shown.text();
+        EXPECT_TRUE(shown.outside(played.first, played.last).isEmpty()) << shown.text();
+        EXPECT_TRUE(shown.frames().contains(played.last))
+            << "half a second played: " << shown.text();
+        EXPECT_EQ(session.clipProgress(), 1.0);
+        EXPECT_EQ(session.currentTimeMs(), 3200);
     }
 }
 

@@ -142,8 +142,8 @@ TEST_F(PlayLinkedClipPlaybackSessionTest, ClipEndsParkOrMoveThePlaylistOn)
     show({playableLinkedClip("/v/a.mp4", 1000, 1300), unplayable(),
           playableLinkedClip("/v/a.mp4", 8000, 9000)});
     load(0, true);
-    // A short clip keeps to its own range: nothing after its out point shows.
-    EXPECT_EQ(player().window, std::make_pair(1.0, 1.3));
+    // A clip shorter than half a second plays half a second, then parks back on its end.
+    EXPECT_EQ(player().window, std::make_pair(1.0, 1.5));
     reachClipEnd(player());
     EXPECT_FALSE(session.isPlaying());
     EXPECT_EQ(session.clipProgress(), 1.0);
@@ -293,6 +293,7 @@ TEST_F(PlayLinkedClipPlaybackSessionTest, ClockValuesAndRatiosStayInsideTheClip)
     show({playableLinkedClip("/v/a.mp4", 2000, 2000), playableLinkedClip("/v/a.mp4", 1000, 5000)});
     load(0, false);
     EXPECT_EQ(session.clipDurationMs(), 0);
+    EXPECT_EQ(player().window, std::make_pair(2.0, 2.5));
     player().time = std::numeric_limits<double>::infinity();
     EXPECT_EQ(session.currentTimeMs(), 2000);
     load(1, false);

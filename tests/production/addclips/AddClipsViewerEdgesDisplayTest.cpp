@@ -1,7 +1,8 @@
 // The add-clips viewer as the flow opens it, over drawing players on a 50 fps counter video,
 // every picture its player hands the surface recorded: a picked mark played to its out point at
-// ×1 to ×4 rests on its last frame, and played backwards into its in point on its first; no
-// picture outside the mark shows, also while the main thread is busy.
+// ×1 to ×4 rests on its last frame, no picture after it shown, also while the main thread is
+// busy; play there goes on into the video after it. Played backwards it runs on past its in
+// towards the video's start.
 
 #include "production/addclips/AddClipsViewerFixture.h"
 
@@ -13,6 +14,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -92,18 +95,21 @@ TEST_F(AddClipsViewerEdgesDisplay, APickedMarkPlayedToItsOutRestsOnItsLastFrame)
         const ClipFrames mark = marks[index];
         ASSERT_TRUE(comesToRestOn(shown, mark.last, [&] { return stopped(); })) << shown.text();
         EXPECT_TRUE(shown.outside(mark.first, mark.last).isEmpty()) << shown.text();
-        // Play at the out point has nothing left of the mark to play.
+        // Play at the out point goes on into the video after the mark.
         press(PlatformKeyCode::k, "k");
-        QTest::qWait(200);
-        EXPECT_TRUE(stopped());
-        EXPECT_EQ(shown.frames().last(), mark.last) << shown.text();
+        EXPECT_TRUE(waitUntilSeen(
+            [&] { return !shown.frames().isEmpty() && shown.frames().last() > mark.last + 10; },
+            20000))
+            << shown.text();
+        EXPECT_TRUE(session->isPreviewPlaying());
+        press(PlatformKeyCode::k, "k");
     }
 }
 
-TEST_F(AddClipsViewerEdgesDisplay, AMarkPlayedBackwardsIntoItsInRestsOnItsFirstFrame)
+TEST_F(AddClipsViewerEdgesDisplay, AMarkPlayedBackwardsRunsOnPastItsInToTheVideosStart)
 {
     int index = 0;
-    for (const ClipEdgeRound& round : clipEdgeRounds()) {
+    for (const ClipEdgeRound& round : {ClipEdgeRound{1, false}, ClipEdgeRound{4, true}}) {
         SCOPED_TRACE(describeRound(round));
         index = 1 - index;
         ASSERT_TRUE(pickAndPlay(index, 1.0));
@@ -112,9 +118,11 @@ TEST_F(AddClipsViewerEdgesDisplay, AMarkPlayedBackwardsIntoItsInRestsOnItsFirstF
         press(PlatformKeyCode::j, "j", round.speed == 1 ? 7 : round.speed - 1);
         holdMainThreadAfterPlay(round);
         const ClipFrames mark = marks[index];
-        ASSERT_TRUE(comesToRestOn(shown, mark.first, [&] { return stopped(); })) << shown.text();
-        EXPECT_TRUE(shown.outside(mark.first, mark.last).isEmpty()) << shown.text();
-        EXPECT_EQ(controller().speedMode(),
-                  ProductionAddClipsViewerController::SpeedMode::normal());
+        ASSERT_TRUE(comesToRestOn(shown, 0, [&] { return stopped(); })) << shown.text();
+        EXPECT_TRUE(shown.outside(0, mark.last).isEmpty()) << shown.text();
+        const QList<int>& frames = shown.frames();
+        EXPECT_TRUE(std::any_of(frames.begin(), frames.end(),
+                                [&](int frame) { return frame > 0 && frame < mark.first; }))
+            << "nothing of the video before the mark shown: " << shown.text();
     }
 }

@@ -42,6 +42,7 @@ protected:
         QFile video(videoPath);
         ASSERT_TRUE(video.open(QIODevice::Append));
         media = makeMedia(QStringLiteral("Partido.mp4"), QDir(root).filePath("videos"));
+        media.fps = videoFps;
         analysis = AnalysisSnapshot{};
         analysis.id = media.id;
         analysis.media = media;
@@ -78,6 +79,7 @@ protected:
         sidebar->show();
     }
 
+    double videoFps = 25.0; // as the analysis records it
     std::unique_ptr<ProductionCourtPistaController> controller;
     std::unique_ptr<ProductionCourtPistaVideoSidebar> sidebar;
 };

@@ -342,8 +342,9 @@ TEST_F(CourtPistaTest, APlayedMarkStopsAtItsOutAndPlaysAgainFromItsIn)
         deliver();
         FakeAppStatePlayer& p = player();
         ASSERT_EQ(p.rate(), 1.0);
-        // The player keeps to the mark and stops on its last frame by itself.
-        EXPECT_EQ(p.window, std::make_pair(c.inSeconds, c.outSeconds));
+        // The player stops on the mark's last frame by itself; backwards the match before it
+        // plays on.
+        EXPECT_EQ(p.window, std::make_pair(0.0, c.outSeconds));
         p.tick(c.outSeconds - 0.2);
         EXPECT_EQ(p.rate(), 1.0);
         p.time = c.outSeconds;
@@ -356,7 +357,7 @@ TEST_F(CourtPistaTest, APlayedMarkStopsAtItsOutAndPlaysAgainFromItsIn)
         EXPECT_DOUBLE_EQ(player().seeks.last().seconds, c.inSeconds);
         deliver();
         EXPECT_EQ(player().rate(), 1.0);
-        EXPECT_EQ(player().window, std::make_pair(c.inSeconds, c.outSeconds));
+        EXPECT_EQ(player().window, std::make_pair(0.0, c.outSeconds));
         player().playToEnd();
         EXPECT_EQ(player().rate(), 0.0);
         controller.reset();
@@ -386,15 +387,21 @@ TEST_F(CourtPistaTest, TheUserTakingThePlayHeadEndsTheMarksPlay)
     controller->playChartMark(analysis.marks[1], {markId(0), markId(1)});
     deliver();
     FakeAppStatePlayer& p = player();
-    // Backwards the player stops on the mark's in: the mark rests there.
+    // Backwards the match before the mark plays on, as far as the video's start; the mark still
+    // ends at its out point.
     EXPECT_TRUE(controller->handlePistaKey(key(PlatformKeyCode::j, "j"), false));
     ASSERT_EQ(p.rate(), -2.0);
-    p.time = 2.0;
+    p.time = 0.0;
     p.setRate(0.0);
     p.playBackToStart();
-    EXPECT_EQ(controller->pistaSpeedMode(), CourtPistaPlayerTransport::SpeedMode::normal());
+    EXPECT_EQ(controller->pistaSpeedMode(), CourtPistaPlayerTransport::SpeedMode::reverse(1));
     EXPECT_TRUE(controller->playingMark());
-    EXPECT_TRUE(p.window.has_value());
+    EXPECT_EQ(p.window, std::make_pair(0.0, 3.5));
+    // A jump back before the mark keeps it too.
+    p.time = 2.5;
+    EXPECT_TRUE(controller->handlePistaKey(key(PlatformKeyCode::downArrow), false));
+    EXPECT_DOUBLE_EQ(p.seeks.last().seconds, 0.0);
+    EXPECT_TRUE(controller->playingMark());
     // A drag of the sidebar's timeline leaves the play head, and the whole match, to the user.
     ProductionCourtPistaVideoSidebar sidebar(*controller, *defaults);
     sidebar.beginTimelineScrub();
@@ -406,8 +413,8 @@ TEST_F(CourtPistaTest, TheUserTakingThePlayHeadEndsTheMarksPlay)
     EXPECT_EQ(p.rate(), 1.0);
 }
 
-// Leaving a mark on purpose plays the rest of the match: a jump out of it, L once it has
-// ended, the court view going away.
+// Leaving a mark on purpose plays the rest of the match: a jump or a frame step past its out
+// point, L once it has ended, the court view going away.
 TEST_F(CourtPistaTest, LeavingAMarkOnPurposeFreesThePlayer)
 {
     struct Case {
@@ -430,6 +437,24 @@ TEST_F(CourtPistaTest, LeavingAMarkOnPurposeFreesThePlayer)
              controller->handlePistaKey(key(PlatformKeyCode::l, "l"), false);
          },
          2.0},
+        // Resting on the mark's end the picture is its last frame (3.48 to 3.52 s at 25 fps),
+        // though the time reads the out point: M shows the frame after it.
+        {"M at the out point",
+         [this](FakeAppStatePlayer& p) {
+             p.time = 3.5;
+             p.playToEnd();
+             controller->handlePistaKey(key(PlatformKeyCode::m), false);
+             EXPECT_GE(p.seeks.last().seconds, 3.52);
+             EXPECT_LT(p.seeks.last().seconds, 3.56);
+         },
+         0.0},
+        {"M on the last frame",
+         [this](FakeAppStatePlayer& p) {
+             p.time = 3.49;
+             controller->handlePistaKey(key(PlatformKeyCode::m), false);
+             EXPECT_DOUBLE_EQ(p.seeks.last().seconds, 3.53);
+         },
+         0.0},
         {"the view going back", [this](FakeAppStatePlayer&) { controller->releasePlayer(); }, 1.0},
     };
     for (const Case& c : cases) {
@@ -444,6 +469,34 @@ TEST_F(CourtPistaTest, LeavingAMarkOnPurposeFreesThePlayer)
         EXPECT_FALSE(p.window.has_value());
         EXPECT_EQ(p.rate(), c.rate);
         controller.reset();
+    }
+}
+
+// Frame steps within the played mark keep it: from its end N shows the frame before its last.
+TEST_F(CourtPistaTest, FrameStepsWithinAMarkKeepIt)
+{
+    open(2);
+    controller->playChartMark(analysis.marks[1], {markId(0), markId(1)}); // 2 s ... 3.5 s
+    deliver();
+    FakeAppStatePlayer& p = player();
+    const struct {
+        double from;
+        PlatformKeyCode key;
+        double low; // the frame landed on, at 25 fps
+        double high;
+    } steps[] = {{3.5, PlatformKeyCode::n, 3.44, 3.48},
+                 {2.5, PlatformKeyCode::m, 2.54, 2.54},
+                 {2.0, PlatformKeyCode::n, 1.96, 1.96}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.from);
+        p.time = step.from;
+        EXPECT_TRUE(controller->handlePistaKey(key(step.key), false));
+        EXPECT_GE(p.seeks.last().seconds, step.low - 1e-9);
+        EXPECT_LE(p.seeks.last().seconds, step.high + 1e-9);
+        EXPECT_EQ(p.seeks.last().toleranceBefore, 0.0);
+        EXPECT_EQ(p.rate(), 0.0);
+        EXPECT_TRUE(controller->playingMark());
+        EXPECT_EQ(p.window, std::make_pair(0.0, 3.5));
     }
 }
 
@@ -624,7 +677,8 @@ namespace {
 // Runs the panel's running banner animation, if any, to its end.
 void finishBannerAnimation(QWidget& panel)
 {
-    if (auto* animation = panel.findChild<QVariantAnimation*>(QStringLiteral("pistaBannerAnimation")))
+    if (auto* animation =
+            panel.findChild<QVariantAnimation*>(QStringLiteral("pistaBannerAnimation")))
         animation->setCurrentTime(animation->duration());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
