@@ -2,6 +2,7 @@
 
 #include "court/CourtPistaKeyboardMonitorView.h"
 #include "platform/Localization.h"
+#include "platform/media/FrameTiming.h"
 #include "production/addclips/ProductionTimelinePickerLogic.h"
 #include "state/AppState.h"
 #include "state/FrameStepRate.h"
@@ -416,6 +417,9 @@ void ProductionAddClipsViewerController::stepFrame(bool forward)
     double current = currentSeconds();
     if (std::isnan(current))
         current = inSeconds(*mark);
+    // Resting on the end of what it played, the picture is the mark's last frame though the time
+    // reads the end: steps count from that frame.
+    current = heldFrameTimeSeconds(current, playEndSeconds(*mark));
     seekExactly(clampInto(current + (forward ? 1.0 : -1.0) / fps, *mark));
     keepToMark(*mark);
     emit changed();

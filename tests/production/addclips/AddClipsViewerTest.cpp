@@ -347,6 +347,12 @@ TEST_F(AddClipsViewer, FrameStepsAndArrowsPauseAndStayInsideTheMark)
         EXPECT_FALSE(session->isPreviewPlaying());
         EXPECT_EQ(player()->rate(), 0.0);
     }
+    // Resting on the mark's end its last frame shows (11.96 to 12 s), though the time reads the
+    // end: N shows the frame before it.
+    player()->time = 12.0;
+    EXPECT_TRUE(press(key("n", PlatformKeyCode::n)));
+    EXPECT_GE(lastSeek(), 11.92);
+    EXPECT_LT(lastSeek(), 11.96);
     // Holding N keeps stepping; holding L or G acts once; holding K toggles every time.
     EXPECT_TRUE(press(key("n", PlatformKeyCode::n, true)));
     EXPECT_FALSE(press(key("l", PlatformKeyCode::l, true)));
