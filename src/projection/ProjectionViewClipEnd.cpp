@@ -4,6 +4,7 @@
 #include "platform/DiagnosticLog.h"
 #include "platform/LocalizedFormat.h"
 
+#include <algorithm>
 #include <cmath>
 
 void ProjectionViewController::handleTimeObserverTick(double seconds)
@@ -14,61 +15,108 @@ void ProjectionViewController::handleTimeObserverTick(double seconds)
     if (m_isPlayingClip && m_playbackRate > 0)
         syncPlayerRate();
     checkFreezeFrames(m_currentTime);
-    checkClipEnd(m_currentTime);
     react();
 }
 
-void ProjectionViewController::installClipEndBoundaryObserver(const ProductionItem& item)
+// The player keeps to the clip by its own means (its playback window): forward play stops on the
+// clip's last frame and reverse play on its first, however late the main thread hears of it, and
+// says so; no frame outside the clip reaches the screen on the way.
+void ProjectionViewController::installClipEndObserver(const ProductionItem& item)
 {
-    removeClipEndBoundaryObserver();
+    removeClipEndObserver();
     if (!m_player)
         return;
-    const qint64 startMs = clipStartMs(item);
-    const qint64 endMs = clipEndMs(item);
-    const double boundary = std::max(double(startMs) / 1000.0 + 0.01, double(endMs) / 1000.0 - 0.03);
-    // At the player's 1/600 s grid, as the boundary is asked for.
-    const double seconds = std::round(boundary * 600.0) / 600.0;
-    m_clipEndBoundaryItemId = item.id;
     const QUuid itemId = item.id;
-    m_clipEndBoundaryTimes = {seconds};
-    m_clipEndBoundaryObserver = m_player->addBoundaryTimeObserver(
-        {seconds}, [this, itemId](double) { handleClipEndBoundary(itemId); });
-    m_clipEndBoundaryPlayer = m_player;
+    m_clipEndItemId = itemId;
+    m_clipEndObserver =
+        m_player->observePlayToEnd([this, itemId] { handlePlayedToClipEnd(itemId); });
+    m_clipStartObserver =
+        m_player->observePlayBackToStart([this, itemId] { handlePlayedBackToClipStart(itemId); });
 }
 
-void ProjectionViewController::removeClipEndBoundaryObserver()
+void ProjectionViewController::removeClipEndObserver()
 {
-    // The token ends the observation on the player it was added to, whichever is current now.
-    m_clipEndBoundaryObserver.reset();
-    m_clipEndBoundaryItemId.reset();
-    m_clipEndBoundaryPlayer.reset();
-    m_clipEndBoundaryTimes.clear();
+    // The tokens end the observations on the player they were added to, whichever is current.
+    m_clipEndObserver.reset();
+    m_clipStartObserver.reset();
+    m_clipEndItemId.reset();
 }
 
-void ProjectionViewController::handleClipEndBoundary(const QUuid& itemId)
+// The window comes after the seek into it: set first, it would move the picture of the clip
+// before to its nearest edge on the way.
+void ProjectionViewController::seekIntoClip(const ProductionItem& item, double seconds,
+                                            std::function<void(bool finished)> completion)
 {
-    if (m_clipEndBoundaryItemId != itemId || m_currentClipItemId != itemId)
+    if (!m_player)
         return;
-    // Crossing the end backwards (J at the end of a clip) ends nothing.
-    if (!(m_playbackRate > 0))
-        return;
+    m_player->clearPlaybackWindow();
+    seekExactly(seconds, std::move(completion));
+    m_player->setPlaybackWindow(double(clipStartMs(item)) / 1000.0,
+                                double(clipPlayEndMs(item)) / 1000.0);
+}
+
+std::optional<ProductionItem> ProjectionViewController::clipEndItem(const QUuid& itemId) const
+{
+    if (m_clipEndItemId != itemId || m_currentClipItemId != itemId)
+        return std::nullopt;
     for (const ProductionItem& item : filteredItems())
-        if (item.id == itemId) {
-            handleClipEnd(ProductionItem(item));
-            break;
-        }
+        if (item.id == itemId)
+            return item;
+    return std::nullopt;
+}
+
+void ProjectionViewController::handlePlayedToClipEnd(const QUuid& itemId)
+{
+    if (!m_isPlayingClip || !(m_playbackRate > 0))
+        return;
+    if (const std::optional<ProductionItem> item = clipEndItem(itemId)) {
+        handleClipEnd(*item);
+        react();
+    }
+}
+
+// Reverse play stopped on the clip's first frame (or on the first shown before it after a skip
+// back): the clip rests there.
+void ProjectionViewController::handlePlayedBackToClipStart(const QUuid& itemId)
+{
+    if (!m_isPlayingClip || !(m_playbackRate < 0) || !clipEndItem(itemId))
+        return;
+    pausePlayback();
+    if (m_player)
+        setCurrentTime(m_player->currentTimeSeconds());
     react();
 }
 
-void ProjectionViewController::checkClipEnd(double seconds)
+// Playback keeps to the current clip again wherever frame steps left the picture: forward play
+// stops on its last frame (from before the clip the video plays on into it), backward play from
+// within it on its first; from outside it backwards runs on free. While a seek is on its way the
+// player's time may be the one before it: the window then starts at the clip's start.
+void ProjectionViewController::keepPlaybackToClip(double rate)
 {
-    if (!m_isPlayingClip || m_isSeeking || !std::isfinite(seconds) || !(m_playbackRate > 0))
+    const std::optional<ProductionItem> item = currentVisibleItem();
+    if (!m_player || !item || item->kind != ProductionItemKind::clip || rate == 0)
         return;
-    const std::optional<ProductionItem> item = currentItem();
-    if (!item || item->kind != ProductionItemKind::clip)
-        return;
-    if (seconds >= double(clipPlayEndMs(*item)) / 1000.0 - 0.03)
-        handleClipEnd(*item);
+    const double start = double(clipStartMs(*item)) / 1000.0;
+    const double end = double(clipPlayEndMs(*item)) / 1000.0;
+    const double now = m_isSeeking ? std::nan("") : m_player->currentTimeSeconds();
+    if (rate > 0)
+        m_player->setPlaybackWindow(std::isfinite(now) ? std::min(start, now) : start, end);
+    else if (std::isfinite(now) && now >= start && now <= end)
+        m_player->setPlaybackWindow(start, end);
+}
+
+// Play on a clip that rests on its end (the player refuses to play on there): the clip ends again
+// at once, as it would have the moment it played on.
+bool ProjectionViewController::endsAtClipEnd(const ProductionItem& item, bool forwards)
+{
+    // A seek on its way (back to the clip's start) decides where playback starts.
+    if (!forwards || !m_player || m_isSeeking || item.kind != ProductionItemKind::clip)
+        return false;
+    const double now = m_player->currentTimeSeconds();
+    if (!std::isfinite(now) || now < double(clipPlayEndMs(item)) / 1000.0 - 0.001)
+        return false;
+    handleClipEnd(item);
+    return true;
 }
 
 std::optional<qint64> ProjectionViewController::loadedVideoDurationMs() const
@@ -143,8 +191,11 @@ void ProjectionViewController::handleClipEnd(const ProductionItem& item)
     pausePlayback();
     const double endSeconds = double(clipPlayEndMs(item)) / 1000.0;
     setCurrentTime(endSeconds);
-    if (m_player)
+    // On the clip's last frame, also when frame steps had left it.
+    if (m_player) {
+        m_player->setPlaybackWindow(double(clipStartMs(item)) / 1000.0, endSeconds);
         seekExactly(endSeconds, {});
+    }
     const std::optional<DetailedEditConfig> edit = effectiveDetailedEdit(item);
     const qint64 startMs = clipStartMs(item);
     std::optional<ProjectionClipPhase> next;

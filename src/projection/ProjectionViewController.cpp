@@ -81,7 +81,7 @@ ProjectionViewController::~ProjectionViewController()
 {
     *m_alive = false;
     m_shown = false;
-    m_clipEndBoundaryObserver.reset();
+    removeClipEndObserver();
     m_timeObserver.reset();
     m_statusObserver.reset();
     if (m_player)

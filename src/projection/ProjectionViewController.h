@@ -233,14 +233,12 @@ public:
 
     // --- Time observation and clip end (ProjectionViewClipEnd.cpp) -----------------------------
     void handleTimeObserverTick(double seconds);
-    void installClipEndBoundaryObserver(const ProductionItem& item);
-    void removeClipEndBoundaryObserver();
-    void handleClipEndBoundary(const QUuid& itemId);
-    void checkClipEnd(double seconds);
+    // The player's end and its reverse start, of the window the clip's seeks set.
+    void installClipEndObserver(const ProductionItem& item);
+    void removeClipEndObserver();
     void handleClipEnd(const ProductionItem& item);
     void restartClip(qint64 fromMs, bool play);
     void advanceAfterClipEnd();
-    const QList<double>& clipEndBoundaryTimes() const { return m_clipEndBoundaryTimes; }
     // The loaded video's length in whole ms, once its player knows it.
     std::optional<qint64> loadedVideoDurationMs() const;
     // Where the current clip stops: its out point, or its video's end when that comes first.
@@ -357,6 +355,16 @@ private:
     bool endsForWantOfVideo(const ProductionItem& item, bool forwards);
     // The current item is a clip that starts at or after the end of its loaded video.
     bool currentClipStartsPastVideoEnd() const;
+    // Before forward playback starts on the current clip: one that rests on its end ends again.
+    bool endsAtClipEnd(const ProductionItem& item, bool forwards);
+    // Before playback of the current clip starts at the rate.
+    void keepPlaybackToClip(double rate);
+    // An exact seek into the clip, whose range becomes the player's playback window.
+    void seekIntoClip(const ProductionItem& item, double seconds,
+                      std::function<void(bool finished)> completion);
+    std::optional<ProductionItem> clipEndItem(const QUuid& itemId) const;
+    void handlePlayedToClipEnd(const QUuid& itemId);
+    void handlePlayedBackToClipStart(const QUuid& itemId);
     void showPlaybackNotice(const QString& text);
 
     // Freeze frames
@@ -449,10 +457,9 @@ private:
     std::optional<QUrl> m_activeProjectionVideoURL;
     std::shared_ptr<AppStatePlayer> m_sparePlayer; // the previous video's, paused
     std::optional<QUrl> m_spareVideoURL;
-    std::unique_ptr<AppStatePlayer::Observation> m_clipEndBoundaryObserver;
-    std::optional<QUuid> m_clipEndBoundaryItemId;
-    std::weak_ptr<AppStatePlayer> m_clipEndBoundaryPlayer;
-    QList<double> m_clipEndBoundaryTimes;
+    std::unique_ptr<AppStatePlayer::Observation> m_clipEndObserver;
+    std::unique_ptr<AppStatePlayer::Observation> m_clipStartObserver;
+    std::optional<QUuid> m_clipEndItemId;
     int m_currentClipIndex = 0;
     std::optional<QUuid> m_currentClipItemId;
     bool m_isPlayingClip = false;

@@ -163,7 +163,7 @@ bool ProjectionViewController::shouldShowReplayBadge() const
 void ProjectionViewController::selectStaticSlide(int index, const QUuid& itemId)
 {
     m_videoLoadIssue.reset();
-    removeClipEndBoundaryObserver();
+    removeClipEndObserver();
     pausePlayback();
     m_currentClipIndex = index;
     m_currentClipItemId = itemId;

@@ -199,6 +199,7 @@ void ProjectionViewController::resumeAfterFreezeFrame(double rate)
     // Forward again after a hold met in reverse: the chosen rate says so, or the clip's end
     // would never be handled.
     m_playbackRate = resumed;
+    keepPlaybackToClip(resumed);
     playAtEffectiveRate(resumed);
     setPlayingClip(true);
 }

@@ -2,6 +2,7 @@
 
 #include "diagram/playback/PlayDiagramPlaybackController.h"
 #include "platform/DiagnosticLog.h"
+#include "platform/media/FrameTiming.h"
 #include "production/preview/PreviewPlaybackMath.h"
 #include "state/AppState.h"
 #include "state/ProductionListEditor.h"
@@ -76,12 +77,11 @@ void ProjectionViewController::playClip(int index, bool backwards)
         if (m_isPlayingClip) {
             pausePlayback();
         }
-        installClipEndBoundaryObserver(item);
+        installClipEndObserver(item);
         m_isSeeking = true;
         setCurrentTime(double(startMs) / 1000.0);
-        if (m_player)
-            seekExactly(double(startMs) / 1000.0,
-                        [this, startMs](bool finished) { finishSeek(startMs, finished); });
+        seekIntoClip(item, double(startMs) / 1000.0,
+                     [this, startMs](bool finished) { finishSeek(startMs, finished); });
         react();
         return;
     }
@@ -93,7 +93,7 @@ void ProjectionViewController::playClip(int index, bool backwards)
     m_currentClipItemId = item.id;
     m_isHandlingClipEnd = false;
     resetClipPhaseState(item);
-    removeClipEndBoundaryObserver();
+    removeClipEndObserver();
     pausePlayback();
     if (previousFile == url) {
         diagnosticLog(QStringLiteral("ℹ️ Mismo video, solo cambiando posición"));
@@ -102,12 +102,11 @@ void ProjectionViewController::playClip(int index, bool backwards)
                       + QStringLiteral(" → ") + url->fileName());
     }
     loadProjectionVideo(*url);
-    installClipEndBoundaryObserver(item);
+    installClipEndObserver(item);
     m_isSeeking = true;
     setCurrentTime(double(startMs) / 1000.0);
-    if (m_player)
-        seekExactly(double(startMs) / 1000.0,
-                    [this, startMs](bool finished) { finishClipStartSeek(startMs, finished); });
+    seekIntoClip(item, double(startMs) / 1000.0,
+                 [this, startMs](bool finished) { finishClipStartSeek(startMs, finished); });
     react();
 }
 
@@ -235,8 +234,9 @@ void ProjectionViewController::togglePlayPause()
         } else {
             // Play goes on forwards from a clip it cannot play, however that clip was reached.
             m_reachedBackwards = false;
-            if (!endsForWantOfVideo(item, true)) {
+            if (!endsAtClipEnd(item, true) && !endsForWantOfVideo(item, true)) {
                 m_playbackRate = 1.0;
+                keepPlaybackToClip(1.0);
                 playAtEffectiveRate(1.0);
                 setPlayingClip(true);
             }
@@ -283,10 +283,20 @@ void ProjectionViewController::stepFrame(int direction)
     double now = m_player->currentTimeSeconds();
     if (!std::isfinite(now))
         now = m_currentTime;
+    const double start = double(clipStartMs(item)) / 1000.0;
+    const double end = double(clipPlayEndMs(item)) / 1000.0;
+    // Resting on the clip's end the picture is its last frame, though the time reads the end:
+    // steps count from that frame.
+    if (std::fabs(now - end) <= frameTimeSlackSeconds)
+        now = frameBeforeTimeSeconds(end);
     const double step = 1.0 / fps;
     double target = direction > 0 ? now + step : now - step;
     if (direction <= 0 && !(target > 0))
         target = 0;
+    // Steps go on past the clip's end and back to the video's start: one that leaves the clip
+    // frees the player from it until the clip plays again.
+    if (target < start || target > frameBeforeTimeSeconds(end))
+        m_player->clearPlaybackWindow();
     m_isSeeking = true;
     seekExactly(target, [this](bool finished) { finishSeekFromPlayerTime(finished); });
     react();
@@ -322,12 +332,13 @@ void ProjectionViewController::setPlaybackRate(double rate)
         return;
     }
     m_reachedBackwards = false; // as Play does
-    if (m_player && endsForWantOfVideo(*current, rate > 0)) {
+    if (m_player && (endsAtClipEnd(*current, rate > 0) || endsForWantOfVideo(*current, rate > 0))) {
         react();
         return;
     }
     m_playbackRate = rate;
     if (m_player) {
+        keepPlaybackToClip(rate);
         playAtEffectiveRate(rate);
         setPlayingClip(true);
     }
@@ -374,7 +385,7 @@ void ProjectionViewController::playAtEffectiveRate(double rate)
 void ProjectionViewController::stopPlayback()
 {
     setPlayingClip(false);
-    removeClipEndBoundaryObserver();
+    removeClipEndObserver();
     dropPlayer(true);
     m_staticSlideClock.stop();
     react();

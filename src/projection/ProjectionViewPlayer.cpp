@@ -76,14 +76,13 @@ void ProjectionViewController::configurePlayerForFilteredItems()
     m_currentClipIndex = index;
     m_currentClipItemId = item.id;
     resetClipPhaseState(item);
-    installClipEndBoundaryObserver(item);
+    installClipEndObserver(item);
     const qint64 startMs = clipStartMs(item);
     m_isSeeking = true;
     setCurrentTime(double(startMs) / 1000.0);
     // Exactly at the in point: a key-frame seek would show frames from before the clip.
-    if (m_player)
-        seekExactly(double(startMs) / 1000.0,
-                    [this, startMs](bool finished) { finishSeek(startMs, finished); });
+    seekIntoClip(item, double(startMs) / 1000.0,
+                 [this, startMs](bool finished) { finishSeek(startMs, finished); });
 }
 
 std::optional<QUrl> ProjectionViewController::resolveClipVideoURL(const ProductionItem& item) const
@@ -174,7 +173,7 @@ void ProjectionViewController::loadProjectionVideo(const QUrl& url)
 {
     if (m_player && m_activeProjectionVideoURL == url)
         return; // a clip of the loaded video only needs its seek
-    removeClipEndBoundaryObserver();
+    removeClipEndObserver();
     ensurePlayer(url);
     if (!m_player)
         return;

@@ -57,13 +57,15 @@ protected:
     void playTo(double seconds) { fakePlayer()->tick(seconds); }
 };
 
-TEST_F(ProjectionPasses, TheClipEndBoundarySitsJustBeforeTheRaisedEnd)
+TEST_F(ProjectionPasses, ThePlayerKeepsToTheClipUpToItsRaisedEnd)
 {
     ProjectionViewController& p = playSecondClip(10000, 10400); // the end is raised to 10.5 s
-    ASSERT_FALSE(fakePlayer()->boundaryTimes.isEmpty());
-    EXPECT_NEAR(fakePlayer()->boundaryTimes.last().first(), 10.47, 1e-9);
-    EXPECT_EQ(fakePlayer()->boundaryObserverCount(), 1);
-    fakePlayer()->crossBoundary(10.47);
+    EXPECT_EQ(fakePlayer()->window, std::make_pair(10.0, 10.5));
+    EXPECT_EQ(fakePlayer()->endObserverCount(), 1);
+    // Ticks end nothing: the player stops at the end by itself and says so.
+    playTo(10.49);
+    EXPECT_EQ(p.currentClipIndex(), 1);
+    playToWindowEnd();
     EXPECT_EQ(p.currentClipIndex(), 2); // the end of a one-pass clip advances
 }
 
@@ -72,39 +74,93 @@ TEST_F(ProjectionPasses, ThreePassesRestartExactlyAtTheStartThenAdvance)
     ProjectionViewController& p =
         playSecondClip(2000, 5000, slowMotion(3000, 4000, SlowMotionFactor::half, 0, true, true));
     EXPECT_EQ(p.clipPhase(), ProjectionClipPhase::repeatBefore);
-    for (const ProjectionClipPhase next : {ProjectionClipPhase::main, ProjectionClipPhase::repeatAfter}) {
-        playTo(4.98);
+    for (const ProjectionClipPhase next :
+         {ProjectionClipPhase::main, ProjectionClipPhase::repeatAfter}) {
+        playToWindowEnd();
         EXPECT_EQ(p.clipPhase(), next);
         EXPECT_EQ(p.currentClipIndex(), 1);
         EXPECT_DOUBLE_EQ(fakePlayer()->seeks.last().seconds, 2.0);
         EXPECT_EQ(fakePlayer()->seeks.last().toleranceBefore, 0.0);
         EXPECT_TRUE(p.isPlayingClip());
     }
-    playTo(4.98);
+    playToWindowEnd();
     EXPECT_EQ(p.currentClipIndex(), 2);
     EXPECT_EQ(p.clipPhase(), ProjectionClipPhase::main);
 }
 
-TEST_F(ProjectionPasses, PlayingBackwardsOverTheEndEndsNothing)
+TEST_F(ProjectionPasses, BackwardsTheEndEndsNothingAndTheStartStopsTheClip)
 {
     ProjectionViewController& p = playSecondClip(2000, 5000);
     playTo(4.9);
     p.stepSpeed(false); // J: -2
     ASSERT_LT(p.playbackRate(), 0);
-    playTo(4.99);
-    fakePlayer()->crossBoundary(4.97);
+    fakePlayer()->playToEnd(); // late news of the end played to before
     EXPECT_EQ(p.currentClipIndex(), 1);
     EXPECT_TRUE(p.isPlayingClip());
+    // The player stops on the clip's first frame by itself.
+    playTo(2.0);
+    fakePlayer()->setRate(0.0);
+    fakePlayer()->playBackToStart();
+    EXPECT_EQ(p.currentClipIndex(), 1);
+    EXPECT_FALSE(p.isPlayingClip());
+    EXPECT_DOUBLE_EQ(p.currentTime(), 2.0);
 }
 
 TEST_F(ProjectionPasses, TheLastClipPausesOnItsEnd)
 {
     ProjectionViewController& p = openProjection();
     p.playClip(3);
-    playTo(5.99);
+    playToWindowEnd();
     EXPECT_EQ(p.currentClipIndex(), 3);
     EXPECT_FALSE(p.isPlayingClip());
     EXPECT_DOUBLE_EQ(p.currentTime(), 6.0);
+    // Play there ends the clip again at once: nothing is left of it to play.
+    p.togglePlayPause();
+    EXPECT_FALSE(p.isPlayingClip());
+    EXPECT_EQ(fakePlayer()->rate(), 0.0);
+}
+
+// Frame steps go on past a clip's end and back to the video's start, the player free of the clip
+// once they leave it; play brings the clip back: from past its end it ends at once on its last
+// frame, from before it the video plays on into the clip and stops on its last frame.
+TEST_F(ProjectionPasses, FrameStepsLeaveTheClipAndPlayComesBackToIt)
+{
+    ProjectionViewController& p = openProjection();
+    p.playClip(3); // 3 ... 6 s at 30 fps, the last clip
+    playToWindowEnd();
+    ASSERT_FALSE(p.isPlayingClip());
+    // Resting on the end, the picture is the clip's last frame (5.967 to 6 s): M shows the next.
+    p.stepFrame(1);
+    EXPECT_GE(p.currentTime(), 6.0);
+    EXPECT_LT(p.currentTime(), 6.0 + 1.0 / 30);
+    EXPECT_FALSE(fakePlayer()->window.has_value());
+    p.stepFrame(1);
+    EXPECT_GE(p.currentTime(), 6.0 + 1.0 / 30);
+    // Play past the end ends the clip again, on its last frame.
+    p.togglePlayPause();
+    EXPECT_FALSE(p.isPlayingClip());
+    EXPECT_EQ(fakePlayer()->window, std::make_pair(3.0, 6.0));
+    EXPECT_DOUBLE_EQ(fakePlayer()->seeks.last().seconds, 6.0);
+
+    // Back to the start of the video, then play: from there the video plays on into the clip.
+    fakePlayer()->time = 3.01;
+    p.stepFrame(-1);
+    EXPECT_NEAR(p.currentTime(), 3.01 - 1.0 / 30, 1e-9);
+    EXPECT_FALSE(fakePlayer()->window.has_value());
+    fakePlayer()->time = 0.02;
+    p.stepFrame(-1);
+    EXPECT_DOUBLE_EQ(p.currentTime(), 0.0);
+    p.togglePlayPause();
+    EXPECT_TRUE(p.isPlayingClip());
+    EXPECT_EQ(fakePlayer()->window, std::make_pair(0.0, 6.0));
+    p.togglePlayPause();
+
+    // Steps within the clip keep the player to it; a scrub brings it back too.
+    p.seekToRatio(0.5);
+    EXPECT_EQ(fakePlayer()->window, std::make_pair(3.0, 6.0));
+    p.stepFrame(1);
+    EXPECT_NEAR(p.currentTime(), 4.5 + 1.0 / 30, 1e-9);
+    EXPECT_EQ(fakePlayer()->window, std::make_pair(3.0, 6.0));
 }
 
 TEST_F(ProjectionPasses, TheReplayBadgeWindow)

@@ -119,6 +119,16 @@ protected:
         return projection ? dynamic_cast<FakeAppStatePlayer*>(projection->player()) : nullptr;
     }
 
+    // The fake player plays to the end of its window (the clip's out point) and stops there, as
+    // a real one does.
+    void playToWindowEnd() const
+    {
+        FakeAppStatePlayer* player = fakePlayer();
+        player->tick(player->window.value().second);
+        player->setRate(0.0);
+        player->playToEnd();
+    }
+
     // Saves a playbook of one play of three steps and links it to the items at `indexes`; the
     // store's lists are handed in again. The play.
     Play linkPlayToItems(std::initializer_list<int> indexes)

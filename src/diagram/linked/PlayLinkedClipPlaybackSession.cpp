@@ -31,6 +31,12 @@ private:
     std::shared_ptr<AppStatePlayer> m_player;
 };
 
+// A clip plays half a second at least: a shorter one plays on past its end to there.
+qint64 playedEndMs(const PlayLinkedClip& clip)
+{
+    return std::max(clip.startMs + 500, clip.endMs);
+}
+
 // Width over height of the picture, 16/9 while unknown.
 double aspectRatioOf(QSize size)
 {
@@ -162,15 +168,18 @@ void PlayLinkedClipPlaybackSession::handleItemReady(const PlayLinkedClip& clip, 
 {
     if (!m_player)
         return;
-    seekToMs(clip.startMs, [this, clip, playlist, autoplay] {
-        finishClipLoad(clip, playlist, autoplay);
-    });
+    // The player keeps to the clip by its own means: nothing past its end or before its start
+    // shows, however late the main thread hears of them. The window comes after the seek into
+    // it: set first, it would move the picture of the clip before to its nearest edge on the way.
+    m_player->clearPlaybackWindow();
+    seekToMs(clip.startMs, [this, playlist, autoplay] { finishClipLoad(playlist, autoplay); });
+    m_player->setPlaybackWindow(double(clip.startMs) / 1000.0,
+                                double(playedEndMs(clip)) / 1000.0);
 }
 
-void PlayLinkedClipPlaybackSession::finishClipLoad(const PlayLinkedClip& clip, bool playlist,
-                                                   bool autoplay)
+void PlayLinkedClipPlaybackSession::finishClipLoad(bool playlist, bool autoplay)
 {
-    installTimeObservers(clip, playlist);
+    installTimeObservers(playlist);
     updateClipProgress();
     if (autoplay)
         play();
@@ -189,11 +198,12 @@ void PlayLinkedClipPlaybackSession::loadVideoMetadata()
 
 void PlayLinkedClipPlaybackSession::removeTimeObservers()
 {
-    m_boundaryObserver.reset();
+    m_endObserver.reset();
+    m_startObserver.reset();
     m_progressObserver.reset();
 }
 
-void PlayLinkedClipPlaybackSession::installTimeObservers(const PlayLinkedClip& clip, bool playlist)
+void PlayLinkedClipPlaybackSession::installTimeObservers(bool playlist)
 {
     removeTimeObservers();
     if (!m_player)
@@ -203,12 +213,15 @@ void PlayLinkedClipPlaybackSession::installTimeObservers(const PlayLinkedClip& c
     const auto alive = [self, generation] {
         return self && self->m_loadGeneration == generation;
     };
-    const qint64 boundaryMs = std::max(clip.startMs + 500, clip.endMs);
-    m_boundaryObserver = m_player->addBoundaryTimeObserver({double(boundaryMs) / 1000.0},
-                                                           [self, alive, playlist](double) {
-                                                               if (alive())
-                                                                   self->handleClipEnd(playlist);
-                                                           });
+    // The player stops on the clip's last frame, or on its first when it plays backwards.
+    m_endObserver = m_player->observePlayToEnd([self, alive, playlist] {
+        if (alive())
+            self->handleClipEnd(playlist);
+    });
+    m_startObserver = m_player->observePlayBackToStart([self, alive] {
+        if (alive())
+            self->handleClipStartReached();
+    });
     m_progressObserver = m_player->addPeriodicTimeObserver(0.08, [self, alive](double) {
         if (alive())
             self->handleProgressTick();
@@ -220,12 +233,15 @@ void PlayLinkedClipPlaybackSession::handleProgressTick()
     if (!m_player || !m_activeClip)
         return;
     updateClipProgress();
-    if (m_player->rate() != 0 && m_speedMode.kind == PlayLinkedClipSpeedMode::Kind::reverse &&
-        currentTimeMs() <= m_activeClip->startMs + 80) {
-        pause();
-        if (!m_isSeeking)
-            seekToMs(m_activeClip->startMs);
-    }
+}
+
+// Reverse play parks on the clip's start.
+void PlayLinkedClipPlaybackSession::handleClipStartReached()
+{
+    if (!m_activeClip)
+        return;
+    pause();
+    updateClipProgress();
 }
 
 void PlayLinkedClipPlaybackSession::handleClipEnd(bool playlist)
@@ -253,6 +269,8 @@ void PlayLinkedClipPlaybackSession::handleClipEnd(bool playlist)
         loadClip(m_clips.at(*next), true, true);
         return;
     }
+    // The clip parks on its end: the last frame it played, or back on its end when it is shorter
+    // than the half second it played.
     if (!m_isSeeking)
         seekToMs(m_activeClip->endMs);
     m_isHandlingClipEnd = false;

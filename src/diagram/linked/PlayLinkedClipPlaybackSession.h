@@ -27,11 +27,12 @@ struct PlayLinkedClipSpeedMode {
     }
 };
 
-// Plays a list of linked clips one at a time, confined to each clip's range: one clip that parks
-// on its end, or a playlist that moves on to the next playable clip. Owners call stop, assign
-// clips, then choose a clip. Every player callback reaches the session through a weak handle and
-// the load or seek it belongs to, so nothing acts after stop or after another load. One player
-// per file, made by the factory (players over libmpv without one). Main thread.
+// Plays a list of linked clips one at a time, confined to each clip's range, half a second at
+// least (the player's playback window): one clip that parks on its end, or a playlist that moves
+// on to the next playable clip. Owners call stop, assign clips, then choose a clip. Every player
+// callback reaches the session through a weak handle and the load or seek it belongs to, so nothing
+// acts after stop or after another load. One player per file, made by the factory (players over
+// libmpv without one). Main thread.
 class PlayLinkedClipPlaybackSession : public QObject {
     Q_OBJECT
 public:
@@ -91,11 +92,12 @@ private:
     void handleItemStatusChange(AppStatePlayer::ItemStatus status, PlayLinkedClip clip,
                                 bool playlist, bool autoplay);
     void handleItemReady(const PlayLinkedClip& clip, bool playlist, bool autoplay);
-    void finishClipLoad(const PlayLinkedClip& clip, bool playlist, bool autoplay);
-    void installTimeObservers(const PlayLinkedClip& clip, bool playlist);
+    void finishClipLoad(bool playlist, bool autoplay);
+    void installTimeObservers(bool playlist);
     void removeTimeObservers();
     void handleProgressTick();
     void handleClipEnd(bool playlist);
+    void handleClipStartReached();
     void applySpeedMode(PlayLinkedClipSpeedMode mode);
     void seekToMs(qint64 timeMs, Completion completion = {});
     void finishSeek(bool finished, int token, const Completion& completion);
@@ -121,7 +123,8 @@ private:
     PlayLinkedClipSpeedMode m_speedMode;
     QList<PlayLinkedClip> m_clips;
     std::unique_ptr<AppStatePlayer::Observation> m_progressObserver;
-    std::unique_ptr<AppStatePlayer::Observation> m_boundaryObserver;
+    std::unique_ptr<AppStatePlayer::Observation> m_endObserver;   // the clip's end played to
+    std::unique_ptr<AppStatePlayer::Observation> m_startObserver; // its start played back to
     bool m_isSeeking = false;
     // Keeps counting across stop and loads, so a completion from before never ends a newer seek.
     int m_seekToken = 0;

@@ -243,6 +243,8 @@ private:
     double clampedToWindow(double seconds) const;
     double lastTimeOfWindowFrames() const; // the latest time whose frame lies in the window
     bool atWindowEnd() const;
+    bool heldAtWindowEnd() const; // stopped on the window's last frame at its end
+    void leaveWindowEnd(double endSeconds);
     void applyWindowEnd();
     // Where mpv opens the item: at the window's start when one is set before the item loaded.
     void applyWindowStartForLoading();

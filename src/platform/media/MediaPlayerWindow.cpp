@@ -22,6 +22,8 @@ void MediaPlayer::setPlaybackWindow(double startSeconds, double endSeconds)
     const double start = std::max(startSeconds, 0.0);
     if (m_hasWindow && start == m_windowStartSeconds && endSeconds == m_windowEndSeconds)
         return;
+    const bool held = heldAtWindowEnd();
+    const double endBefore = m_windowEndSeconds;
     m_hasWindow = true;
     m_windowStartSeconds = start;
     m_windowEndSeconds = endSeconds;
@@ -35,17 +37,40 @@ void MediaPlayer::setPlaybackWindow(double startSeconds, double endSeconds)
                                          : m_timeSeconds;
     if (clampedToWindow(base) != base || base > lastTimeOfWindowFrames())
         seek(base, 0, 0);
+    else if (held && endSeconds > endBefore)
+        leaveWindowEnd(endBefore);
 }
 
 void MediaPlayer::clearPlaybackWindow()
 {
     if (!m_hasWindow)
         return;
+    const bool held = heldAtWindowEnd();
+    const double endBefore = m_windowEndSeconds;
     m_hasWindow = false;
     m_windowStartSeconds = 0.0;
     m_windowEndSeconds = std::numeric_limits<double>::infinity();
     applyWindowEnd();
     applyWindowStartForLoading();
+    if (held)
+        leaveWindowEnd(endBefore);
+}
+
+bool MediaPlayer::heldAtWindowEnd() const
+{
+    return m_status == MediaPlayerStatus::readyToPlay && m_hasWindow && (m_atEnd || m_mpvAtEnd) &&
+           !m_seekInFlight && !m_seekWaiting && std::isfinite(m_windowEndSeconds) &&
+           m_timeSeconds >= m_windowEndSeconds - frameTimeSlackSeconds;
+}
+
+// Stopped at the window's end, mpv holds the window's last frame as at the end of a file, and
+// play there is refused. With the end moved on (or gone) an exact seek to that frame, the picture
+// unchanged, lets play go on from it. At the file's own end nothing is left to play anyway.
+void MediaPlayer::leaveWindowEnd(double endSeconds)
+{
+    if (std::isfinite(m_durationSeconds) && endSeconds >= m_durationSeconds - frameTimeSlackSeconds)
+        return;
+    seek(heldFrameTimeSeconds(endSeconds, endSeconds), 0, 0);
 }
 
 void MediaPlayer::applyWindowEnd()

@@ -2,6 +2,7 @@
 
 #include "court/CourtPistaKeyboardMonitorView.h"
 #include "platform/Localization.h"
+#include "platform/media/FrameTiming.h"
 #include "production/addclips/ProductionTimelinePickerLogic.h"
 #include "state/AppState.h"
 #include "state/FrameStepRate.h"
@@ -29,6 +30,18 @@ double outSeconds(const Mark& mark)
 double clampInto(double seconds, const Mark& mark)
 {
     return std::min(std::max(seconds, inSeconds(mark)), outSeconds(mark));
+}
+
+// What the viewer plays of a mark: from its in (not before the video's start) to its out, and
+// half a second at least. Backwards it plays on past the in, towards the video's start.
+double playStartSeconds(const Mark& mark)
+{
+    return std::max(inSeconds(mark), 0.0);
+}
+
+double playEndSeconds(const Mark& mark)
+{
+    return std::max(playStartSeconds(mark) + kShortestPlaySeconds, outSeconds(mark));
 }
 
 } // namespace
@@ -159,7 +172,7 @@ void ProductionAddClipsViewerController::loadPreview(const Mark& mark)
         emit changed();
         return;
     }
-    removeBoundaryObserver();
+    removeMarkEdgeObservers();
     if (!(m_player && m_mediaUrl == url)) {
         if (m_player) {
             m_player->pause();
@@ -180,26 +193,28 @@ void ProductionAddClipsViewerController::loadPreview(const Mark& mark)
     }
     m_player->setMuted(true);
     m_player->pause();
-    const double start = std::max(inSeconds(mark), 0.0);
-    const double end = std::max(start + kShortestPlaySeconds, outSeconds(mark));
+    const double start = playStartSeconds(mark);
     const QUuid markId = mark.id;
     std::weak_ptr<AppStatePlayer> weak = m_player;
     QPointer<ProductionAddClipsViewerController> self(this);
-    seekExactly(start, [self, markId, weak, end](bool finished) {
+    // The window comes after the seek into it: set first, it would move the picture of the mark
+    // before to its nearest edge.
+    m_player->clearPlaybackWindow();
+    seekExactly(start, [self, markId, weak](bool finished) {
         if (self && finished)
-            self->startPlaybackAfterSeek(markId, weak, end);
+            self->startPlaybackAfterSeek(markId, weak);
     });
+    keepToMark(mark);
     emit changed();
 }
 
-void ProductionAddClipsViewerController::startPlaybackAfterSeek(const QUuid& markId,
-                                                                std::weak_ptr<AppStatePlayer> player,
-                                                                double endSeconds)
+void ProductionAddClipsViewerController::startPlaybackAfterSeek(
+    const QUuid& markId, std::weak_ptr<AppStatePlayer> player)
 {
     const std::shared_ptr<AppStatePlayer> alive = player.lock();
     if (m_loadedMarkId != markId || !alive || alive != m_player)
         return;
-    installBoundaryObserver(endSeconds);
+    observeMarkEdges();
     m_speedMode = SpeedMode::normal();
     if (m_session)
         m_session->setPreviewPlaying(true);
@@ -210,7 +225,7 @@ void ProductionAddClipsViewerController::startPlaybackAfterSeek(const QUuid& mar
 void ProductionAddClipsViewerController::stopPreview()
 {
     stopReverseTimer();
-    removeBoundaryObserver();
+    removeMarkEdgeObservers();
     const bool hadPlayer = m_player != nullptr;
     if (m_player) {
         m_player->pause();
@@ -253,7 +268,14 @@ void ProductionAddClipsViewerController::applySpeedMode(SpeedMode mode)
     if (!m_player)
         return;
     stopReverseTimer();
-    clampPlayheadIntoMark();
+    const double from = clampPlayheadIntoMark();
+    if (const std::optional<Mark> mark = m_session ? m_session->previewMark() : std::nullopt) {
+        // From the end of what it plays of the mark, play goes on into the video after it.
+        if (mode.kind != SpeedMode::Kind::reverse && from >= playEndSeconds(*mark) - 0.001)
+            m_player->clearPlaybackWindow();
+        else
+            keepToMark(*mark);
+    }
     double rate = 1.0;
     switch (mode.kind) {
     case SpeedMode::Kind::forward:
@@ -273,22 +295,33 @@ void ProductionAddClipsViewerController::applySpeedMode(SpeedMode mode)
     if (m_session)
         m_session->setPreviewPlaying(true);
     m_speedMode = mode;
-    observeMarkEnd();
+    observeMarkEdges();
     emit changed();
 }
 
-void ProductionAddClipsViewerController::clampPlayheadIntoMark()
+// The player stops forward play on the last frame of what the viewer plays of the mark, by its
+// own means however late the main thread hears of it; backwards it runs on towards the video's
+// start.
+void ProductionAddClipsViewerController::keepToMark(const Mark& mark)
+{
+    m_player->setPlaybackWindow(0.0, playEndSeconds(mark));
+}
+
+double ProductionAddClipsViewerController::clampPlayheadIntoMark()
 {
     const std::optional<Mark> mark = m_session ? m_session->previewMark() : std::nullopt;
     if (!m_player || !mark)
-        return;
+        return std::nan("");
     const double current = currentSeconds();
     if (std::isnan(current)) {
         seekExactly(inSeconds(*mark));
-        return;
+        return inSeconds(*mark);
     }
-    if (current < inSeconds(*mark) || current > outSeconds(*mark))
+    if (current < inSeconds(*mark) || current > outSeconds(*mark)) {
         seekExactly(clampInto(current, *mark));
+        return clampInto(current, *mark);
+    }
+    return current;
 }
 
 void ProductionAddClipsViewerController::shuttleForward()
@@ -384,7 +417,11 @@ void ProductionAddClipsViewerController::stepFrame(bool forward)
     double current = currentSeconds();
     if (std::isnan(current))
         current = inSeconds(*mark);
+    // Resting on the end of what it played, the picture is the mark's last frame though the time
+    // reads the end: steps count from that frame.
+    current = heldFrameTimeSeconds(current, playEndSeconds(*mark));
     seekExactly(clampInto(current + (forward ? 1.0 : -1.0) / fps, *mark));
+    keepToMark(*mark);
     emit changed();
 }
 
@@ -398,6 +435,7 @@ void ProductionAddClipsViewerController::seekBy(double seconds)
     if (std::isnan(current))
         current = inSeconds(*mark);
     seekExactly(clampInto(current + seconds, *mark));
+    keepToMark(*mark);
     emit changed();
 }
 
@@ -423,33 +461,33 @@ void ProductionAddClipsViewerController::stepMark(int delta)
         m_services.bringViewerForward();
 }
 
-void ProductionAddClipsViewerController::observeMarkEnd()
+// The player stops on the mark's last frame, or backwards on the video's first.
+void ProductionAddClipsViewerController::observeMarkEdges()
 {
-    const std::optional<Mark> mark = m_session ? m_session->previewMark() : std::nullopt;
-    if (!m_player || !mark)
-        return;
-    installBoundaryObserver(std::max(inSeconds(*mark) + kShortestPlaySeconds, outSeconds(*mark)));
-}
-
-void ProductionAddClipsViewerController::installBoundaryObserver(double seconds)
-{
-    removeBoundaryObserver();
+    removeMarkEdgeObservers();
     if (!m_player)
         return;
     QPointer<ProductionAddClipsViewerController> self(this);
     std::weak_ptr<AppStatePlayer> weak = m_player;
-    m_boundary = m_player->addBoundaryTimeObserver({seconds}, [self, weak](double) {
-        if (self && !weak.expired())
+    const auto current = [self, weak] {
+        const std::shared_ptr<AppStatePlayer> player = weak.lock();
+        return self && player && player == self->m_player;
+    };
+    m_markEnd = m_player->observePlayToEnd([self, current] {
+        if (current())
             self->handleMarkEndReached();
     });
-    m_boundaryPlayer = m_player;
+    m_markStart = m_player->observePlayBackToStart([self, current] {
+        if (current())
+            self->handleMarkStartReached();
+    });
 }
 
-void ProductionAddClipsViewerController::removeBoundaryObserver()
+void ProductionAddClipsViewerController::removeMarkEdgeObservers()
 {
-    // The token is dropped while its player lives, so the observation ends on that player.
-    m_boundary.reset();
-    m_boundaryPlayer.reset();
+    // The tokens are dropped while their player lives, so the observations end on that player.
+    m_markEnd.reset();
+    m_markStart.reset();
 }
 
 void ProductionAddClipsViewerController::handleMarkEndReached()
@@ -463,6 +501,14 @@ void ProductionAddClipsViewerController::handleMarkEndReached()
         m_session->setPreviewPlaying(false);
     m_speedMode = SpeedMode::normal();
     emit changed();
+}
+
+// Reverse play stopped on the video's first frame: nothing plays any more.
+void ProductionAddClipsViewerController::handleMarkStartReached()
+{
+    if (m_speedMode.kind != SpeedMode::Kind::reverse)
+        return;
+    handleMarkEndReached();
 }
 
 void ProductionAddClipsViewerController::stopReverseTimer()

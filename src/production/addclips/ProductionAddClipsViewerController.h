@@ -28,9 +28,10 @@ struct ProductionAddClipsViewerServices {
 
 // The add-clips viewer without widgets: it plays the session's previewed mark once, muted, from
 // its in to its out on a player of its own (one per video file, reused across that file's
-// marks), and takes the keys J K L, space, N M, G H and the arrows. A mark whose file cannot be
-// found asks the session for relinking instead. It keeps the session's isPreviewPlaying true
-// while it plays. Every seek is exact.
+// marks) that stops at the mark's end by itself (its playback window), and takes the keys J K L,
+// space, N M, G H and the arrows. A mark whose file cannot be found asks the session for
+// relinking instead. It keeps the session's isPreviewPlaying true while it plays. Every seek is
+// exact.
 //
 // Threading: main thread only. Player callbacks arrive on the main thread, never from inside the
 // call that caused them; stale ones are dropped (the loaded mark changed, the observer or the
@@ -69,8 +70,10 @@ public:
     void stepMark(int delta);
     void startReverseTimer(int level);
     void stepReverse();
-    void clampPlayheadIntoMark();
+    // Where the play head stands once moved into the mark (not a number without a mark).
+    double clampPlayheadIntoMark();
     void handleMarkEndReached();
+    void handleMarkStartReached();
 
     std::optional<QUrl> videoURL(const QUuid& mediaId) const;
     std::optional<double> frameRate(const QUuid& mediaId) const;
@@ -83,7 +86,8 @@ public:
     const std::optional<QUuid>& loadedMarkId() const { return m_loadedMarkId; }
     SpeedMode speedMode() const { return m_speedMode; }
     bool isReverseTimerRunning() const { return m_reverseTimer.isActive(); }
-    bool hasBoundaryObserver() const { return bool(m_boundary); }
+    // The player's end and reverse start are observed for the loaded mark.
+    bool observesMarkEdges() const { return bool(m_markEnd); }
     int playersMade() const { return m_playersMade; }
     // The session's previewed mark and playing flag, as the transport shows them.
     std::optional<Mark> previewMark() const;
@@ -100,11 +104,10 @@ signals:
 private:
     void followSession();
     void stopReverseTimer();
-    void removeBoundaryObserver();
-    void installBoundaryObserver(double seconds);
-    void observeMarkEnd();
-    void startPlaybackAfterSeek(const QUuid& markId, std::weak_ptr<AppStatePlayer> player,
-                                double endSeconds);
+    void removeMarkEdgeObservers();
+    void observeMarkEdges();
+    void keepToMark(const Mark& mark);
+    void startPlaybackAfterSeek(const QUuid& markId, std::weak_ptr<AppStatePlayer> player);
     void requestRelinking(const QUuid& mediaId);
     void seekExactly(double seconds, std::function<void(bool)> completion = {});
     void pauseForStep();
@@ -115,8 +118,8 @@ private:
     ProductionAddClipsViewerServices m_services;
     std::shared_ptr<AppStatePlayer> m_player;
     std::optional<QUrl> m_mediaUrl;
-    std::unique_ptr<AppStatePlayer::Observation> m_boundary;
-    std::weak_ptr<AppStatePlayer> m_boundaryPlayer;
+    std::unique_ptr<AppStatePlayer::Observation> m_markEnd;
+    std::unique_ptr<AppStatePlayer::Observation> m_markStart;
     std::optional<QUuid> m_loadedMarkId;
     SpeedMode m_speedMode;
     QTimer m_reverseTimer;

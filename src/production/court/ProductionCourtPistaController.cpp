@@ -40,7 +40,10 @@ ProductionCourtPistaController::ProductionCourtPistaController(AppState& store, 
         connect(&m_store, signal, this, &ProductionCourtPistaController::changed);
 }
 
-ProductionCourtPistaController::~ProductionCourtPistaController() = default;
+ProductionCourtPistaController::~ProductionCourtPistaController()
+{
+    releasePlayer();
+}
 
 // --- Derived values ---------------------------------------------------------------------------
 

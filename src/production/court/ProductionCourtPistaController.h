@@ -128,6 +128,8 @@ public:
     // it did (the caller's own play or pause is then not wanted).
     bool replayEndedMark();
     const std::optional<Mark>& playingMark() const { return m_playingMark; }
+    // The court view goes away: the store's player is free again before another screen uses it.
+    void releasePlayer();
     // True when the key was taken; `textInputFocused` says the window's focus is in a text field.
     bool handlePistaKey(const KeyEventInfo& key, bool textInputFocused);
 
@@ -164,7 +166,13 @@ private:
     void jump(double seconds, bool forward);
     bool requestRelinkingIfMissing(const QUuid& mediaId);
     void observeMarkEnd(const std::shared_ptr<AppStatePlayer>& player, const Mark& mark);
-    void handleMarkEndReached(double seconds);
+    void handleMarkEndReached();
+    // The played mark stopped at its out point, the player paused there.
+    bool restsOnPlayedMarkEnd() const;
+    void playOnPastEndedMark();
+    // N and M (`direction` -1 and 1).
+    void stepFrame(int direction, const std::optional<QUuid>& mediaId,
+                   CourtPistaPlayerTransport::SpeedMode& mode);
     void endMarkPlay();
 
     AppState& m_store;
@@ -182,8 +190,10 @@ private:
     std::optional<ProductionPistaPreviewContext> m_previewContext;
     std::optional<Mark> m_markInOutSheetMark;
     CourtPistaPlayerTransport::SpeedMode m_speedMode;
-    // The mark played last, stopped at its out point while it stays the one played.
+    // The mark played last, stopped at its out point (the end of the player's playback window,
+    // which starts at the video's start) while it stays the one played.
     std::optional<Mark> m_playingMark;
+    std::weak_ptr<AppStatePlayer> m_markPlayer; // the player that keeps to it
     std::unique_ptr<AppStatePlayer::Observation> m_markEnd;
     quint64 m_filterGeneration = 0;
 

@@ -45,6 +45,12 @@ ProductionCourtPistaPanel::ProductionCourtPistaPanel(Services services,
 {
     setObjectName(QStringLiteral("productionCourtView"));
     m_controller->setOnVideoNeedsRelinking(m_services.onVideoNeedsRelinking);
+    // The screen shown next may use the store's player at once; this view goes later.
+    if (m_onBack)
+        m_onBack = [controller = m_controller, onBack = std::move(m_onBack)] {
+            controller->releasePlayer();
+            onBack();
+        };
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

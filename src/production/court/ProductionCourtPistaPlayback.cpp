@@ -2,6 +2,7 @@
 
 #include "production/court/ProductionCourtPistaController.h"
 
+#include "platform/media/FrameTiming.h"
 #include "state/AppState.h"
 #include "state/AppStatePlayer.h"
 
@@ -48,29 +49,39 @@ void ProductionCourtPistaController::clearPlaylist()
 void ProductionCourtPistaController::endMarkPlay()
 {
     m_markEnd.reset();
+    // The player is free again: the rest of the match plays and seeks as the user likes.
+    if (const std::shared_ptr<AppStatePlayer> player = m_markPlayer.lock(); player && m_playingMark)
+        player->clearPlaybackWindow();
+    m_markPlayer.reset();
     m_playingMark.reset();
 }
 
+void ProductionCourtPistaController::releasePlayer()
+{
+    endMarkPlay();
+}
+
+// The player keeps to the mark's end by its own means (its playback window): forward play stops
+// on the mark's last frame however late the main thread hears of it. Backwards the mark runs on
+// into the match before it, as far as the video's start.
 void ProductionCourtPistaController::observeMarkEnd(const std::shared_ptr<AppStatePlayer>& player,
                                                     const Mark& mark)
 {
     m_playingMark = mark;
+    m_markPlayer = player;
     QPointer<ProductionCourtPistaController> self(this);
     std::weak_ptr<AppStatePlayer> weak = player;
-    m_markEnd =
-        player->addBoundaryTimeObserver({markOutSeconds(mark)}, [self, weak](double seconds) {
-            const auto p = weak.lock();
-            if (self && p && p == self->m_store.player())
-                self->handleMarkEndReached(seconds);
-        });
+    m_markEnd = player->observePlayToEnd([self, weak] {
+        const auto p = weak.lock();
+        if (self && p && p == self->m_store.player())
+            self->handleMarkEndReached();
+    });
 }
 
-void ProductionCourtPistaController::handleMarkEndReached(double seconds)
+void ProductionCourtPistaController::handleMarkEndReached()
 {
     const std::shared_ptr<AppStatePlayer> player = m_store.player();
-    if (!m_playingMark || !player || !(player->rate() > 0))
-        return; // backwards through the out point the mark goes on
-    if (!std::isfinite(seconds) || seconds < markOutSeconds(*m_playingMark) - 0.15)
+    if (!m_playingMark || !player)
         return;
     player->pause();
     player->setRate(0.0);
@@ -78,13 +89,18 @@ void ProductionCourtPistaController::handleMarkEndReached(double seconds)
     emit changed();
 }
 
-bool ProductionCourtPistaController::replayEndedMark()
+bool ProductionCourtPistaController::restsOnPlayedMarkEnd() const
 {
     const std::shared_ptr<AppStatePlayer> player = m_store.player();
     if (!m_playingMark || !player || player->rate() != 0.0)
         return false;
     const double now = player->currentTimeSeconds();
-    if (!std::isfinite(now) || now < markOutSeconds(*m_playingMark) - kMarkEndToleranceSeconds)
+    return std::isfinite(now) && now >= markOutSeconds(*m_playingMark) - kMarkEndToleranceSeconds;
+}
+
+bool ProductionCourtPistaController::replayEndedMark()
+{
+    if (!restsOnPlayedMarkEnd())
         return false;
     const Mark mark = *m_playingMark;
     m_speedMode = CourtPistaPlayerTransport::SpeedMode::normal();
@@ -130,11 +146,13 @@ void ProductionCourtPistaController::playMark(const Mark& mark)
     if (!player)
         return;
     player->pause();
-    // The mark plays to its out point, not into the rest of the match.
+    // The mark plays to its out point, not into the rest of the match. The window comes after
+    // the seek into it: set first, it would move the picture to its nearest edge on the way.
     observeMarkEnd(player, mark);
     const double seconds = markInSeconds(mark);
     QPointer<ProductionCourtPistaController> self(this);
     std::weak_ptr<AppStatePlayer> weak = player;
+    player->clearPlaybackWindow();
     player->seek(seconds, 0.0, 0.0, [self, weak](bool finished) {
         // An overtaken seek plays nothing, so quick clicks end on the last mark.
         if (!finished || !self)
@@ -147,6 +165,7 @@ void ProductionCourtPistaController::playMark(const Mark& mark)
             },
             Qt::QueuedConnection);
     });
+    player->setPlaybackWindow(0.0, markOutSeconds(mark));
 }
 
 void ProductionCourtPistaController::playMarkWithId(const QUuid& markId)
@@ -250,6 +269,14 @@ void ProductionCourtPistaController::closeMarkInOutSheet()
 
 // --- Keys -------------------------------------------------------------------------------------
 
+// L on a mark that played to its out point plays on into the rest of the match (play there
+// plays the mark again instead).
+void ProductionCourtPistaController::playOnPastEndedMark()
+{
+    if (restsOnPlayedMarkEnd())
+        endMarkPlay();
+}
+
 void ProductionCourtPistaController::jump(double seconds, bool forward)
 {
     const std::shared_ptr<AppStatePlayer> player = m_store.player();
@@ -263,7 +290,36 @@ void ProductionCourtPistaController::jump(double seconds, bool forward)
     double target = forward ? now + seconds : now - seconds;
     if (!forward && target <= 0)
         target = 0;
+    // A jump past the played mark's out point leaves it for the rest of the match, on purpose.
+    if (m_playingMark && target > frameBeforeTimeSeconds(markOutSeconds(*m_playingMark)))
+        endMarkPlay();
     player->seekFast(target, {});
+}
+
+// The played mark's player rests on the mark's last frame with the time at its out point: steps
+// count from that frame. A step past the out point leaves the mark for the rest of the match.
+void ProductionCourtPistaController::stepFrame(int direction, const std::optional<QUuid>& mediaId,
+                                               CourtPistaPlayerTransport::SpeedMode& mode)
+{
+    const std::shared_ptr<AppStatePlayer> player = m_store.player();
+    const std::optional<double> fps = CourtPistaPlayerTransport::frameRate(m_store, mediaId);
+    const double now = player ? player->currentTimeSeconds() : std::nan("");
+    if (!m_playingMark || !fps || !(*fps > 0.0) || !std::isfinite(now)) {
+        if (direction < 0)
+            CourtPistaPlayerTransport::stepBackwardFrame(m_store, mediaId, mode);
+        else
+            CourtPistaPlayerTransport::stepForwardFrame(m_store, mediaId, mode);
+        return;
+    }
+    const double out = markOutSeconds(*m_playingMark);
+    double target = heldFrameTimeSeconds(now, out) + direction / *fps;
+    if (direction < 0 && !(target > 0.0))
+        target = 0.0;
+    if (target > frameBeforeTimeSeconds(out))
+        endMarkPlay();
+    mode = CourtPistaPlayerTransport::SpeedMode::normal();
+    player->pause();
+    player->seek(target, 0.0, 0.0, {});
 }
 
 bool ProductionCourtPistaController::handlePistaKey(const KeyEventInfo& key, bool textInputFocused)
@@ -290,6 +346,7 @@ bool ProductionCourtPistaController::handlePistaKey(const KeyEventInfo& key, boo
     } else if (characters == QLatin1String("l")) {
         if (!once())
             return false;
+        playOnPastEndedMark();
         CourtPistaPlayerTransport::shuttleForward(m_store, mode);
     } else {
         switch (code) {
@@ -307,13 +364,14 @@ bool ProductionCourtPistaController::handlePistaKey(const KeyEventInfo& key, boo
         case int(PlatformKeyCode::l):
             if (!once())
                 return false;
+            playOnPastEndedMark();
             CourtPistaPlayerTransport::shuttleForward(m_store, mode);
             break;
         case int(PlatformKeyCode::n):
-            CourtPistaPlayerTransport::stepBackwardFrame(m_store, mediaId, mode);
+            stepFrame(-1, mediaId, mode);
             break;
         case int(PlatformKeyCode::m):
-            CourtPistaPlayerTransport::stepForwardFrame(m_store, mediaId, mode);
+            stepFrame(1, mediaId, mode);
             break;
         case int(PlatformKeyCode::leftArrow):
             jump(5, false);

@@ -279,7 +279,8 @@ void ProductionCourtPistaVideoSidebar::scrubTimeline(double fraction)
     const std::optional<double> duration = finitePositive(p->currentItemDurationSeconds());
     if (!duration)
         return;
-    if (!m_controller.playlistMarkIds().isEmpty() || m_controller.playlistCursor())
+    if (!m_controller.playlistMarkIds().isEmpty() || m_controller.playlistCursor() ||
+        m_controller.playingMark())
         m_controller.clearPlaylist();
     p->seek(std::clamp(fraction, 0.0, 1.0) * *duration, 0.0, 0.0, {});
 }

@@ -4,6 +4,8 @@
 #include "support/FakeAppStatePlayer.h"
 
 #include <QList>
+#include <QUrl>
+#include <QUuid>
 
 #include <memory>
 
@@ -29,14 +31,27 @@ public:
     QList<std::shared_ptr<FakeAppStatePlayer>> made;
 };
 
+// A playable clip of the file from startMs to endMs.
+inline PlayLinkedClip playableLinkedClip(const QString& path, qint64 startMs, qint64 endMs)
+{
+    PlayLinkedClip clip;
+    clip.link.targetId = QUuid::createUuid();
+    clip.videoURL = QUrl::fromLocalFile(path);
+    clip.startMs = startMs;
+    clip.endMs = endMs;
+    return clip;
+}
+
 // The fake a session plays through now; the session must have a player.
 inline FakeAppStatePlayer& fakePlayerOf(const PlayLinkedClipPlaybackSession& session)
 {
     return *static_cast<FakeAppStatePlayer*>(session.player());
 }
 
-// Playback reaches the time of the newest boundary observer (the clip's end).
-inline void reachBoundary(FakeAppStatePlayer& player)
+// Playback reaches the end of the player's window (the clip's end) and stops there.
+inline void reachClipEnd(FakeAppStatePlayer& player)
 {
-    player.crossBoundary(player.boundaryTimes.last().first());
+    player.time = player.window.value().second;
+    player.setRate(0.0);
+    player.playToEnd();
 }

@@ -10,16 +10,6 @@ namespace {
 
 using Kind = PlayLinkedClipSpeedMode::Kind;
 
-PlayLinkedClip playable(const QString& path, qint64 startMs, qint64 endMs)
-{
-    PlayLinkedClip clip;
-    clip.link.targetId = QUuid::createUuid();
-    clip.videoURL = QUrl::fromLocalFile(path);
-    clip.startMs = startMs;
-    clip.endMs = endMs;
-    return clip;
-}
-
 PlayLinkedClip unplayable()
 {
     PlayLinkedClip clip;
@@ -53,17 +43,17 @@ protected:
 
 TEST_F(PlayLinkedClipPlaybackSessionTest, LoadingParksOnTheStartThenPlaysFromThere)
 {
-    show({playable("/v/a.mp4", 10000, 14000)});
+    show({playableLinkedClip("/v/a.mp4", 10000, 14000)});
     session.playClip(0, false);
     EXPECT_TRUE(player().muted) << "a linked clip starts muted";
     ASSERT_EQ(player().pendingSeekCount(), 1);
     EXPECT_DOUBLE_EQ(player().seeks[0].seconds, 10.0);
     EXPECT_EQ(player().seeks[0].toleranceBefore, 0.0) << "clips start on their exact frame";
     EXPECT_EQ(player().seeks[0].toleranceAfter, 0.0);
-    EXPECT_EQ(player().boundaryObserverCount(), 0) << "observers wait for the first seek";
+    EXPECT_EQ(player().window, std::make_pair(10.0, 14.0)) << "the player keeps to the clip";
+    EXPECT_EQ(player().endObserverCount(), 0) << "observers wait for the first seek";
     player().finishSeeks();
-    EXPECT_EQ(player().boundaryObserverCount(), 1);
-    EXPECT_EQ(player().boundaryTimes.last(), QList<double>{14.0});
+    EXPECT_EQ(player().endObserverCount(), 1);
     EXPECT_FALSE(session.isPlaying());
     EXPECT_DOUBLE_EQ(session.videoAspectRatio(), 4.0 / 3.0);
 
@@ -74,7 +64,7 @@ TEST_F(PlayLinkedClipPlaybackSessionTest, LoadingParksOnTheStartThenPlaysFromThe
 
 TEST_F(PlayLinkedClipPlaybackSessionTest, ShuttleSpeedsCycleThroughTheTable)
 {
-    show({playable("/v/a.mp4", 0, 60000)});
+    show({playableLinkedClip("/v/a.mp4", 0, 60000)});
     load(0, false);
     player().time = 5;
     const double forwardRates[] = {2, 3, 4, 5, 10, 15, 1, 2};
@@ -100,15 +90,19 @@ TEST_F(PlayLinkedClipPlaybackSessionTest, ShuttleSpeedsCycleThroughTheTable)
 
 TEST_F(PlayLinkedClipPlaybackSessionTest, ReversePlayParksOnTheClipStart)
 {
-    show({playable("/v/a.mp4", 2000, 6000)});
+    show({playableLinkedClip("/v/a.mp4", 2000, 6000)});
     load(0, false);
     player().time = 4;
     session.stepSpeedReverse();
     player().tick(2.05);
+    EXPECT_TRUE(session.isPlaying()) << "the player stops at the clip's start by itself";
+    player().time = 2.0;
+    player().setRate(0.0);
+    player().playBackToStart();
     EXPECT_FALSE(session.isPlaying());
     EXPECT_EQ(session.speedMode(), PlayLinkedClipSpeedMode::normal());
-    ASSERT_EQ(player().pendingSeekCount(), 1);
-    EXPECT_DOUBLE_EQ(player().seeks.last().seconds, 2.0);
+    EXPECT_EQ(player().pendingSeekCount(), 0) << "parked on the start already";
+    EXPECT_EQ(session.clipProgress(), 0.0);
 }
 
 TEST_F(PlayLinkedClipPlaybackSessionTest, FrameStepsStayInsideTheClip)
@@ -124,7 +118,7 @@ TEST_F(PlayLinkedClipPlaybackSessionTest, FrameStepsStayInsideTheClip)
                         {25, 2.0, false, 2.0},    {25, 5.0, true, 5.0}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.fps);
-        show({playable("/v/a.mp4", 2000, 5000)});
+        show({playableLinkedClip("/v/a.mp4", 2000, 5000)});
         players->readyAtOnce = true;
         session.playClip(0, false);
         player().frameRate = row.fps;
@@ -145,10 +139,12 @@ TEST_F(PlayLinkedClipPlaybackSessionTest, FrameStepsStayInsideTheClip)
 
 TEST_F(PlayLinkedClipPlaybackSessionTest, ClipEndsParkOrMoveThePlaylistOn)
 {
-    show({playable("/v/a.mp4", 1000, 1300), unplayable(), playable("/v/a.mp4", 8000, 9000)});
+    show({playableLinkedClip("/v/a.mp4", 1000, 1300), unplayable(),
+          playableLinkedClip("/v/a.mp4", 8000, 9000)});
     load(0, true);
-    EXPECT_EQ(player().boundaryTimes.last(), QList<double>{1.5});
-    reachBoundary(player());
+    // A clip shorter than half a second plays half a second, then parks back on its end.
+    EXPECT_EQ(player().window, std::make_pair(1.0, 1.5));
+    reachClipEnd(player());
     EXPECT_FALSE(session.isPlaying());
     EXPECT_EQ(session.clipProgress(), 1.0);
     ASSERT_EQ(player().pendingSeekCount(), 1) << "a single clip parks back on its end";
@@ -158,11 +154,11 @@ TEST_F(PlayLinkedClipPlaybackSessionTest, ClipEndsParkOrMoveThePlaylistOn)
     session.playAll(0);
     player().finishAllSeeks();
     EXPECT_TRUE(session.playlistActive());
-    reachBoundary(player());
+    reachClipEnd(player());
     EXPECT_EQ(session.activeIndex(), 2);
     player().finishAllSeeks();
     EXPECT_TRUE(session.isPlaying());
-    reachBoundary(player());
+    reachClipEnd(player());
     EXPECT_FALSE(session.playlistActive());
     EXPECT_FALSE(session.isPlaying());
     EXPECT_EQ(player().pendingSeekCount(), 0) << "the last clip of a playlist stops where it is";
@@ -177,8 +173,8 @@ TEST_F(PlayLinkedClipPlaybackSessionTest, ChoosingIgnoresBadIndexesAndUnplayable
     EXPECT_FALSE(session.activeClip());
     EXPECT_FALSE(session.canGoNextClip() || session.canGoPreviousClip());
 
-    show({unplayable(), playable("/v/a.mp4", 0, 1000), unplayable(), unplayable(),
-          playable("/v/b.mp4", 0, 1000)});
+    show({unplayable(), playableLinkedClip("/v/a.mp4", 0, 1000), unplayable(), unplayable(),
+          playableLinkedClip("/v/b.mp4", 0, 1000)});
     for (int index : {-1, 0, 5})
         session.playClip(index, true);
     EXPECT_FALSE(session.activeClip());
@@ -186,13 +182,13 @@ TEST_F(PlayLinkedClipPlaybackSessionTest, ChoosingIgnoresBadIndexesAndUnplayable
     EXPECT_EQ(session.activeIndex(), 1);
     EXPECT_FALSE(session.isPlaying());
     session.stop();
-    show({unplayable(), playable("/v/a.mp4", 0, 1000), unplayable(), unplayable(),
-          playable("/v/b.mp4", 0, 1000)});
+    show({unplayable(), playableLinkedClip("/v/a.mp4", 0, 1000), unplayable(), unplayable(),
+          playableLinkedClip("/v/b.mp4", 0, 1000)});
     session.previousClip();
     EXPECT_EQ(session.activeIndex(), 4);
     session.stop();
-    show({unplayable(), playable("/v/a.mp4", 0, 1000), unplayable(), unplayable(),
-          playable("/v/b.mp4", 0, 1000)});
+    show({unplayable(), playableLinkedClip("/v/a.mp4", 0, 1000), unplayable(), unplayable(),
+          playableLinkedClip("/v/b.mp4", 0, 1000)});
     session.playAll(2);
     EXPECT_EQ(session.activeIndex(), 4);
     EXPECT_TRUE(session.playlistActive());
@@ -201,7 +197,7 @@ TEST_F(PlayLinkedClipPlaybackSessionTest, ChoosingIgnoresBadIndexesAndUnplayable
 // A clip loaded while a seek is in flight still moves to its start, gets its observers and plays.
 TEST_F(PlayLinkedClipPlaybackSessionTest, LoadingSupersedesASeekInFlight)
 {
-    show({playable("/v/a.mp4", 0, 10000), playable("/v/a.mp4", 20000, 25000)});
+    show({playableLinkedClip("/v/a.mp4", 0, 10000), playableLinkedClip("/v/a.mp4", 20000, 25000)});
     load(0, false);
     session.seekToRatio(0.5);
     ASSERT_TRUE(session.isSeeking());
@@ -209,8 +205,8 @@ TEST_F(PlayLinkedClipPlaybackSessionTest, LoadingSupersedesASeekInFlight)
     ASSERT_EQ(player().pendingSeekCount(), 2);
     EXPECT_DOUBLE_EQ(player().seeks.last().seconds, 20.0);
     player().finishAllSeeks();
-    EXPECT_EQ(player().boundaryObserverCount(), 1);
-    EXPECT_EQ(player().boundaryTimes.last(), QList<double>{25.0});
+    EXPECT_EQ(player().endObserverCount(), 1);
+    EXPECT_EQ(player().window, std::make_pair(20.0, 25.0));
     EXPECT_TRUE(session.isPlaying());
     EXPECT_FALSE(session.isSeeking());
 }
@@ -218,7 +214,7 @@ TEST_F(PlayLinkedClipPlaybackSessionTest, LoadingSupersedesASeekInFlight)
 // A completion from before stop must not end the first seek after it.
 TEST_F(PlayLinkedClipPlaybackSessionTest, SeekTokensKeepCountingAcrossStop)
 {
-    show({playable("/v/a.mp4", 0, 10000)});
+    show({playableLinkedClip("/v/a.mp4", 0, 10000)});
     load(0, false);
     session.seekToRatio(0.2);
     const std::shared_ptr<FakeAppStatePlayer> stale = players->made.last();
@@ -226,7 +222,7 @@ TEST_F(PlayLinkedClipPlaybackSessionTest, SeekTokensKeepCountingAcrossStop)
     const int tokenBefore = session.seekToken();
     session.stop();
     EXPECT_GE(session.seekToken(), tokenBefore);
-    show({playable("/v/a.mp4", 3000, 8000)});
+    show({playableLinkedClip("/v/a.mp4", 3000, 8000)});
     session.playClip(0, false);
     ASSERT_TRUE(session.isSeeking());
     ASSERT_NE(&player(), stale.get());
@@ -234,14 +230,14 @@ TEST_F(PlayLinkedClipPlaybackSessionTest, SeekTokensKeepCountingAcrossStop)
     EXPECT_TRUE(session.isSeeking()) << "the stale completion ended the new seek";
     player().finishAllSeeks();
     EXPECT_FALSE(session.isSeeking());
-    EXPECT_EQ(player().boundaryObserverCount(), 1);
+    EXPECT_EQ(player().endObserverCount(), 1);
 }
 
 // In a playlist the clip reached by next or previous plays on to the following clip.
 TEST_F(PlayLinkedClipPlaybackSessionTest, NextAndPreviousKeepThePlaylistGoing)
 {
-    show({playable("/v/a.mp4", 0, 1000), playable("/v/a.mp4", 2000, 3000),
-          playable("/v/a.mp4", 4000, 5000)});
+    show({playableLinkedClip("/v/a.mp4", 0, 1000), playableLinkedClip("/v/a.mp4", 2000, 3000),
+          playableLinkedClip("/v/a.mp4", 4000, 5000)});
     session.playAll(0);
     player().finishAllSeeks();
     session.nextClip();
@@ -249,7 +245,7 @@ TEST_F(PlayLinkedClipPlaybackSessionTest, NextAndPreviousKeepThePlaylistGoing)
     EXPECT_EQ(session.activeIndex(), 1);
     EXPECT_TRUE(session.playlistActive());
     EXPECT_TRUE(session.isPlaying());
-    reachBoundary(player());
+    reachClipEnd(player());
     EXPECT_EQ(session.activeIndex(), 2) << "the reached clip parked instead of moving on";
     player().finishAllSeeks();
     EXPECT_TRUE(session.isPlaying());
@@ -265,8 +261,8 @@ TEST_F(PlayLinkedClipPlaybackSessionTest, NextAndPreviousKeepThePlaylistGoing)
 TEST_F(PlayLinkedClipPlaybackSessionTest, OnePlayerPerFileAndNothingActsAfterStop)
 {
     players->readyAtOnce = false;
-    show({playable("/v/a.mp4", 0, 1000), playable("/v/./a.mp4", 2000, 3000),
-          playable("/v/b.mp4", 0, 1000)});
+    show({playableLinkedClip("/v/a.mp4", 0, 1000), playableLinkedClip("/v/./a.mp4", 2000, 3000),
+          playableLinkedClip("/v/b.mp4", 0, 1000)});
     session.playClip(0, false);
     FakeAppStatePlayer* first = &player();
     first->becomeReady();
@@ -277,7 +273,7 @@ TEST_F(PlayLinkedClipPlaybackSessionTest, OnePlayerPerFileAndNothingActsAfterSto
     player().finishAllSeeks();
     session.playClip(2, false);
     EXPECT_EQ(players->made.size(), 2);
-    EXPECT_EQ(first->boundaryObserverCount() + first->tickObserverCount(), 0)
+    EXPECT_EQ(first->endObserverCount() + first->tickObserverCount(), 0)
         << "the player of the other file is still observed";
     EXPECT_EQ(first->rate(), 0.0);
 
@@ -294,9 +290,10 @@ TEST_F(PlayLinkedClipPlaybackSessionTest, OnePlayerPerFileAndNothingActsAfterSto
 
 TEST_F(PlayLinkedClipPlaybackSessionTest, ClockValuesAndRatiosStayInsideTheClip)
 {
-    show({playable("/v/a.mp4", 2000, 2000), playable("/v/a.mp4", 1000, 5000)});
+    show({playableLinkedClip("/v/a.mp4", 2000, 2000), playableLinkedClip("/v/a.mp4", 1000, 5000)});
     load(0, false);
     EXPECT_EQ(session.clipDurationMs(), 0);
+    EXPECT_EQ(player().window, std::make_pair(2.0, 2.5));
     player().time = std::numeric_limits<double>::infinity();
     EXPECT_EQ(session.currentTimeMs(), 2000);
     load(1, false);
@@ -325,26 +322,26 @@ TEST_F(PlayLinkedClipPlaybackSessionTest, ClockValuesAndRatiosStayInsideTheClip)
 TEST_F(PlayLinkedClipPlaybackSessionTest, AFailedItemLeavesTheClipActiveAndQuiet)
 {
     players->readyAtOnce = false;
-    show({playable("/v/a.mp4", 0, 1000)});
+    show({playableLinkedClip("/v/a.mp4", 0, 1000)});
     session.playClip(0, true);
     player().fail(QStringLiteral("no decoder"));
     EXPECT_TRUE(session.activeClip());
     EXPECT_FALSE(session.isPlaying());
     EXPECT_TRUE(player().seeks.isEmpty());
-    EXPECT_EQ(player().boundaryObserverCount(), 0);
+    EXPECT_EQ(player().endObserverCount(), 0);
 }
 
 // A playlist that moves on to another file at a clip's end lets go of the player from inside
 // that player's own callback: it is freed after the callback, not under it.
 TEST_F(PlayLinkedClipPlaybackSessionTest, APlayerLetGoOfInItsOwnCallbackLivesPastIt)
 {
-    show({playable("/v/a.mp4", 0, 1000), playable("/v/b.mp4", 0, 1000)});
+    show({playableLinkedClip("/v/a.mp4", 0, 1000), playableLinkedClip("/v/b.mp4", 0, 1000)});
     session.playAll(0);
     player().finishAllSeeks();
     const std::weak_ptr<FakeAppStatePlayer> first = players->made.first();
     FakeAppStatePlayer* firstPlayer = &player();
     players->made.clear();
-    reachBoundary(*firstPlayer);
+    reachClipEnd(*firstPlayer);
     EXPECT_EQ(session.activeIndex(), 1);
     EXPECT_NE(session.player(), firstPlayer);
     EXPECT_FALSE(first.expired()) << "freed inside its own callback";

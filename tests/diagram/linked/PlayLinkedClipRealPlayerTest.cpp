@@ -1,3 +1,5 @@
+#include "FakeLinkedClipPlayers.h"
+
 #include "diagram/linked/PlayLinkedClipPlaybackSession.h"
 #include "platform/media/MediaPlayer.h"
 #include "state/MediaAppStatePlayer.h"
@@ -11,16 +13,6 @@
 #include <QElapsedTimer>
 
 namespace {
-
-PlayLinkedClip clipOf(const QString& path, qint64 startMs, qint64 endMs)
-{
-    PlayLinkedClip clip;
-    clip.link.targetId = QUuid::createUuid();
-    clip.videoURL = QUrl::fromLocalFile(path);
-    clip.startMs = startMs;
-    clip.endMs = endMs;
-    return clip;
-}
 
 int frameShown(const PlayLinkedClipPlaybackSession& session)
 {
@@ -39,7 +31,8 @@ TEST_P(PlayLinkedClipRealPlayerTest, OpensOnTheInPointAndParksOnTheEnd)
     ASSERT_FALSE(video.isEmpty());
     PlayLinkedClipPlaybackSession session(
         std::make_shared<MediaAppStatePlayerFactory>(MpvCoreSettings{false, false}));
-    session.setClips({clipOf(video, 1000, 1600), clipOf(video, 2000, 2400), clipOf(other, 0, 800)});
+    session.setClips({playableLinkedClip(video, 1000, 1600), playableLinkedClip(video, 2000, 2400),
+                      playableLinkedClip(other, 0, 800)});
 
     session.playClip(0, false);
     const int inFrame = int(fps); // the frame at 1 s
@@ -62,7 +55,8 @@ TEST_P(PlayLinkedClipRealPlayerTest, OpensOnTheInPointAndParksOnTheEnd)
         },
         15000));
     EXPECT_EQ(session.currentTimeMs(), 1600);
-    EXPECT_EQ(frameShown(session), int(1.6 * fps + 1e-9));
+    // The clip's last frame: the one at its end is the first after it.
+    EXPECT_EQ(frameShown(session), int(1.6 * fps + 1e-9) - 1);
 
     AppStatePlayer* first = session.player();
     session.playClip(1, false);

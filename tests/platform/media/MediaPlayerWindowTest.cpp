@@ -151,6 +151,36 @@ TEST_F(MediaPlayerWindow, PlayedToItsEndItStopsOnTheLastFrameAndPlayThereIsRefus
     EXPECT_TRUE(clip.restsOn(lastFrame, windowEnd)) << clip.trace();
 }
 
+// A screen that lets the player go on past a clip it played to its end (a window cleared, or
+// with its end moved on): the picture stays on the last frame, and play goes on from there.
+TEST_F(MediaPlayerWindow, FreedAtItsEndThePlayerPlaysOnFromTheLastFrame)
+{
+    const struct {
+        const char* what;
+        bool clears;
+    } cases[] = {{"cleared", true}, {"its end moved on", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clip.player.setPlaybackWindow(windowStart, windowEnd);
+        QSignalSpy ends(&clip.player, &MediaPlayer::didPlayToEnd);
+        ASSERT_TRUE(clip.seekAndWait(windowEnd - 0.1));
+        clip.player.play();
+        ASSERT_TRUE(waitUntilSeen([&] { return ends.count() == 1; }, 10000)) << clip.trace();
+        ASSERT_TRUE(clip.restsOn(lastFrame, windowEnd)) << clip.trace();
+        if (c.clears)
+            clip.player.clearPlaybackWindow();
+        else
+            clip.player.setPlaybackWindow(windowStart, 3.0);
+        EXPECT_TRUE(waitUntilSteady([&] { return clip.frameShown() == lastFrame; }, 10000, 150))
+            << clip.trace();
+        clip.player.play();
+        EXPECT_EQ(clip.player.rate(), 1);
+        EXPECT_TRUE(waitUntilSeen([&] { return clip.frameShown() > lastFrame + 5; }, 10000))
+            << clip.trace();
+        clip.player.pause();
+    }
+}
+
 TEST_F(MediaPlayerWindow, ReversePlayStopsOnTheFirstFrameAndSaysSo)
 {
     QSignalSpy starts(&clip.player, &MediaPlayer::didPlayBackToStart);

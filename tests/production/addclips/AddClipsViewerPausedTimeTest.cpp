@@ -1,6 +1,5 @@
-#include "production/addclips/AddClipsTestSupport.h"
+#include "production/addclips/AddClipsViewerFixture.h"
 
-#include "production/addclips/ProductionAddClipsViewerView.h"
 #include "state/MediaAppStatePlayer.h"
 #include "support/PausedTimeRounds.h"
 
@@ -13,18 +12,9 @@
 
 namespace {
 
-class AddClipsViewerPausedTime : public AddClipsStoreTest {
+class AddClipsViewerPausedTime : public AddClipsViewerStoreTest {
 protected:
-    void TearDown() override
-    {
-        viewer.reset();
-        session.reset();
-        AddClipsStoreTest::TearDown();
-    }
-
     MediaAppStatePlayerFactory realPlayers{MpvCoreSettings{false, false}};
-    std::unique_ptr<ProductionAddClipsSession> session;
-    std::unique_ptr<ProductionAddClipsViewerView> viewer;
 };
 
 } // namespace
@@ -40,13 +30,7 @@ TEST_F(AddClipsViewerPausedTime, KPausesWithThePlayHeadOnTheFrameShown)
     mark.tInMs = 1000;
     mark.tOutMs = 11000;
     const QUuid markId = mark.id;
-    session = std::make_unique<ProductionAddClipsSession>(
-        request, [](const QList<QUuid>&) {}, [] {});
-    ProductionAddClipsViewerServices services;
-    services.store = state.get();
-    services.playerFactory = &realPlayers;
-    viewer = std::make_unique<ProductionAddClipsViewerView>(*session, services);
-    viewer->show();
+    openViewer(request, realPlayers);
     ProductionAddClipsViewerController& c = viewer->controller();
 
     const auto pressK = [&] {

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -156,20 +157,71 @@ TEST_F(AddClipsViewer, APickedMarkPlaysOnceFromItsInAndStopsAtItsOut)
     player()->finishSeeks();
     EXPECT_TRUE(session->isPreviewPlaying());
     EXPECT_EQ(player()->rate(), 1.0);
-    ASSERT_FALSE(player()->boundaryTimes.isEmpty());
-    EXPECT_EQ(player()->boundaryTimes.last(), QList<double>{8.0});
+    // The player stops at the mark's out by itself; backwards nothing stops it at the in.
+    EXPECT_EQ(player()->window, std::make_pair(0.0, 8.0));
+    EXPECT_TRUE(viewerController().observesMarkEdges());
     EXPECT_TRUE(viewer->showsPlayerPage());
     EXPECT_EQ(viewer->captionLabel()->text(), QStringLiteral("Tiro · Partido 7.mp4 · 00:05–00:08"));
 
-    player()->crossBoundary(8.0);
+    // The player stops on the mark's last frame by itself and says so.
+    player()->time = 8.0;
+    player()->setRate(0.0);
+    player()->playToEnd();
     EXPECT_FALSE(session->isPreviewPlaying());
     EXPECT_EQ(player()->rate(), 0.0);
-    // Play again: from the out, not from the in (an overshoot is brought back first).
-    player()->time = 8.04;
-    QTest::mouseClick(viewer->playPauseButton(), Qt::LeftButton);
-    EXPECT_DOUBLE_EQ(lastSeek(), 8.0);
-    EXPECT_TRUE(session->isPreviewPlaying());
     EXPECT_EQ(players.made.size(), 1);
+}
+
+// Play (or L) once a mark ended goes on from where it stopped: a mark played to its out plays on
+// into the video after it, free of the mark; one shorter than half a second, which played on to
+// half a second after its in, plays again from its out to there.
+TEST_F(AddClipsViewer, PlayAfterAMarksEndGoesOnFromItsOut)
+{
+    const struct {
+        const char* name;
+        qint64 inMs;
+        qint64 outMs;
+        KeyEventInfo key;
+        double rate;
+        std::optional<double> seek;                      // where the play head is brought first
+        std::optional<std::pair<double, double>> window; // none: the player is free
+    } cases[] = {
+        {"K at the out", 5000, 8000, key("k", PlatformKeyCode::k), 1.0, std::nullopt, std::nullopt},
+        {"L at the out", 5000, 8000, key("l", PlatformKeyCode::l), 2.0, std::nullopt, std::nullopt},
+        {"K after a short mark", 5000, 5200, key("k", PlatformKeyCode::k), 1.0, 5.2,
+         std::make_pair(0.0, 5.5)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProductionAddClipsRequest request = requestWithRelinking();
+        markIn(request, 1).tInMs = c.inMs;
+        markIn(request, 1).tOutMs = c.outMs;
+        reopen(request, players);
+        play(1);
+        const double end = std::max(c.inMs + 500, c.outMs) / 1000.0;
+        ASSERT_EQ(player()->window, std::make_pair(0.0, end));
+        player()->time = end;
+        player()->setRate(0.0);
+        player()->playToEnd();
+        ASSERT_FALSE(session->isPreviewPlaying());
+        const qsizetype seeks = player()->seeks.size();
+
+        EXPECT_TRUE(press(c.key));
+        EXPECT_TRUE(session->isPreviewPlaying());
+        EXPECT_EQ(player()->rate(), c.rate);
+        EXPECT_EQ(player()->window, c.window);
+        if (c.seek) {
+            ASSERT_EQ(player()->seeks.size(), seeks + 1);
+            EXPECT_DOUBLE_EQ(lastSeek(), *c.seek);
+        } else {
+            EXPECT_EQ(player()->seeks.size(), seeks) << "it plays on from its out";
+        }
+        // A frame step brings the play head back into the mark, which the player keeps to again.
+        player()->time = end + 2.0;
+        EXPECT_TRUE(press(key("m", PlatformKeyCode::m)));
+        EXPECT_DOUBLE_EQ(lastSeek(), c.outMs / 1000.0);
+        EXPECT_EQ(player()->window, std::make_pair(0.0, end));
+    }
 }
 
 TEST_F(AddClipsViewer, MarksOfOneVideoShareAPlayerAndALateSeekStartsNothing)
@@ -179,8 +231,8 @@ TEST_F(AddClipsViewer, MarksOfOneVideoShareAPlayerAndALateSeekStartsNothing)
     ASSERT_EQ(players.made.size(), 1);
     player()->finishSeeks(); // the first seek overtaken, the second lands
     EXPECT_TRUE(session->isPreviewPlaying());
-    EXPECT_EQ(player()->boundaryObserverCount(), 1);
-    EXPECT_EQ(player()->boundaryTimes.last(), QList<double>{12.0});
+    EXPECT_EQ(player()->endObserverCount(), 1);
+    EXPECT_EQ(player()->window, std::make_pair(0.0, 12.0));
     // The same id again reloads nothing.
     const auto seeks = player()->seeks.size();
     preview(2);
@@ -199,7 +251,7 @@ TEST_F(AddClipsViewer, MarksOfOneVideoShareAPlayerAndALateSeekStartsNothing)
     viewer = std::make_unique<ProductionAddClipsViewerView>(*session, services);
     play(0);
     EXPECT_DOUBLE_EQ(player()->seeks.first().seconds, 0.0);
-    EXPECT_EQ(player()->boundaryTimes.last(), QList<double>{0.5});
+    EXPECT_EQ(player()->window, std::make_pair(0.0, 0.5));
 }
 
 TEST_F(AddClipsViewer, ShuttleKeysStepThroughTheRatesAndReverseIsSimulated)
@@ -256,6 +308,17 @@ TEST_F(AddClipsViewer, NativeReversePlaysAtANegativeRate)
     EXPECT_EQ(player()->rate(), -2.0);
     EXPECT_FALSE(viewerController().isReverseTimerRunning());
     EXPECT_EQ(viewerController().speedBadgeText(), QStringLiteral("← ×2"));
+    // Backwards it runs on past the mark's in, as far as the video's start.
+    EXPECT_EQ(player()->window, std::make_pair(0.0, 12.0));
+    player()->time = 8.0;
+    EXPECT_TRUE(session->isPreviewPlaying());
+    EXPECT_EQ(player()->rate(), -2.0);
+    player()->time = 0.0;
+    player()->setRate(0.0);
+    player()->playBackToStart();
+    EXPECT_FALSE(session->isPreviewPlaying());
+    EXPECT_EQ(viewerController().speedMode(), SpeedMode::normal());
+    EXPECT_FALSE(viewerController().speedBadgeText());
 }
 
 TEST_F(AddClipsViewer, FrameStepsAndArrowsPauseAndStayInsideTheMark)
@@ -284,6 +347,12 @@ TEST_F(AddClipsViewer, FrameStepsAndArrowsPauseAndStayInsideTheMark)
         EXPECT_FALSE(session->isPreviewPlaying());
         EXPECT_EQ(player()->rate(), 0.0);
     }
+    // Resting on the mark's end its last frame shows (11.96 to 12 s), though the time reads the
+    // end: N shows the frame before it.
+    player()->time = 12.0;
+    EXPECT_TRUE(press(key("n", PlatformKeyCode::n)));
+    EXPECT_GE(lastSeek(), 11.92);
+    EXPECT_LT(lastSeek(), 11.96);
     // Holding N keeps stepping; holding L or G acts once; holding K toggles every time.
     EXPECT_TRUE(press(key("n", PlatformKeyCode::n, true)));
     EXPECT_FALSE(press(key("l", PlatformKeyCode::l, true)));

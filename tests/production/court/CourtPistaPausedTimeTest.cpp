@@ -1,11 +1,8 @@
-#include "production/court/ProductionCourtPistaController.h"
-#include "production/court/ProductionCourtPistaVideoSidebar.h"
+#include "CourtPistaStoreFixture.h"
+
 #include "state/MediaAppStatePlayer.h"
-#include "state/ProductionListsFixture.h"
 #include "support/PausedTimeRounds.h"
 
-#include <QDir>
-#include <QFile>
 #include <QTest>
 #include <QToolButton>
 
@@ -17,28 +14,17 @@
 
 namespace {
 
-class CourtPistaPausedTime : public ProductionListsTest {
+class CourtPistaPausedTime : public CourtPistaStoreTest {
 protected:
     void SetUp() override
     {
-        ProductionListsTest::SetUp();
+        CourtPistaStoreTest::SetUp();
         const QString video = TestVideos::path(spec);
         ASSERT_FALSE(video.isEmpty());
-        QDir(root).mkpath(QStringLiteral("videos"));
-        ASSERT_TRUE(QFile::copy(video, QDir(root).filePath(QStringLiteral("videos/Partido.mp4"))));
         playerFactory = &players;
-        AppState& s = openProduction(QStringLiteral("Partido.mp4"), 1);
-        controller = std::make_unique<ProductionCourtPistaController>(s);
-        controller->prepareOnAppear();
-        sidebar = std::make_unique<ProductionCourtPistaVideoSidebar>(*controller, *defaults);
-        sidebar->resize(400, 600);
-        sidebar->show();
-    }
-    void TearDown() override
-    {
-        sidebar.reset();
-        controller.reset();
-        ProductionListsTest::TearDown();
+        openCourtView({{1000, 3000}}, video);
+        ASSERT_TRUE(controller);
+        showSidebar();
     }
 
     void pressK()
@@ -52,8 +38,6 @@ protected:
 
     const TestVideoSpec spec = pausedTimeVideoSpec();
     MediaAppStatePlayerFactory players{MpvCoreSettings{false, false}};
-    std::unique_ptr<ProductionCourtPistaController> controller;
-    std::unique_ptr<ProductionCourtPistaVideoSidebar> sidebar;
 };
 
 } // namespace

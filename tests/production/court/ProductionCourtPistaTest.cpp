@@ -1,3 +1,4 @@
+#include "CourtPistaStoreFixture.h"
 #include "ReadyPlayers.h"
 #include "court/BasketballCourtShotChartView.h"
 #include "court/CourtChartFilterState.h"
@@ -42,59 +43,27 @@ KeyEventInfo key(std::optional<PlatformKeyCode> code, const QString& characters 
     return info;
 }
 
-// The real store with a production of one video whose file exists: `shots` marks placed on the
-// court (2 s apart) and then `unplaced` marks without a court position; the seeded list holds
-// a clip of each.
-class CourtPistaTest : public ProductionListsTest {
+// The court view over a production of one video whose file exists: `shots` marks placed on the
+// court (2 s apart, 1.5 s long) and then `unplaced` marks without a court position; the seeded
+// list holds a clip of each.
+class CourtPistaTest : public CourtPistaStoreTest {
 protected:
     // `videoSource`: a real video to copy in, played by real players; else an empty file.
     void open(int shots, int unplaced = 0, const QString& videoSource = {})
     {
         playerFactory =
             videoSource.isEmpty() ? static_cast<AppStatePlayerFactory*>(&players) : &realPlayers;
-        QDir(root).mkpath(QStringLiteral("videos"));
-        const QString videoPath = QDir(root).filePath(QStringLiteral("videos/Partido.mp4"));
-        if (!videoSource.isEmpty()) {
-            ASSERT_TRUE(QFile::copy(videoSource, videoPath));
-        }
-        QFile video(videoPath);
-        ASSERT_TRUE(video.open(QIODevice::Append));
-        media = makeMedia(QStringLiteral("Partido.mp4"), QDir(root).filePath("videos"));
-        analysis = AnalysisSnapshot{};
-        analysis.id = media.id;
-        analysis.media = media;
-        const Category category{QUuid::createUuid(), QStringLiteral("Ataque"),
-                                QStringLiteral("#FF0000")};
-        analysis.categories = {category};
-        for (int i = 0; i < shots + unplaced; ++i) {
-            Mark mark;
-            mark.id = QUuid::createUuid();
-            mark.mediaId = media.id;
-            mark.tInMs = 2000 * i;
-            mark.tOutMs = 2000 * i + 1500;
-            mark.categoryId = category.id;
-            mark.note = i == 0 ? QStringLiteral("Bloqueo directo") : QString();
-            if (i < shots) {
-                mark.courtNormX = 0.1 + 0.01 * i;
-                mark.courtNormY = 0.5;
-            }
-            analysis.marks.append(mark);
-        }
-        store->saveAnalysis(analysis, std::nullopt);
-        AppState& s = makeState();
-        s.ensureAnalysisInStore(media.id);
-        s.createProductionFromAnalysis(media.id);
-        controller = std::make_unique<ProductionCourtPistaController>(s);
+        QList<CourtPistaTestMark> marks;
+        for (int i = 0; i < shots + unplaced; ++i)
+            marks.append({2000 * i, 2000 * i + 1500, i < shots,
+                          i == 0 ? QStringLiteral("Bloqueo directo") : QString()});
+        openCourtView(marks, videoSource);
+        if (!controller)
+            return;
         controller->setOnVideoNeedsRelinking(
             [this](const QUuid& id, const QString& name, const std::optional<QString>&) {
                 relinks.append({id, name});
             });
-        controller->prepareOnAppear();
-    }
-    void TearDown() override
-    {
-        controller.reset();
-        ProductionListsTest::TearDown();
     }
     FakeAppStatePlayer& player() { return *players.made.last(); }
     QUuid markId(int index) const { return analysis.marks[index].id; }
@@ -103,7 +72,6 @@ protected:
 
     ReadyPlayers players;
     MediaAppStatePlayerFactory realPlayers;
-    std::unique_ptr<ProductionCourtPistaController> controller;
     QList<std::pair<QUuid, QString>> relinks;
 };
 
@@ -374,9 +342,13 @@ TEST_F(CourtPistaTest, APlayedMarkStopsAtItsOutAndPlaysAgainFromItsIn)
         deliver();
         FakeAppStatePlayer& p = player();
         ASSERT_EQ(p.rate(), 1.0);
-        EXPECT_TRUE(p.boundaryTimes.contains(QList<double>{c.outSeconds}));
+        // The player stops on the mark's last frame by itself; backwards the match before it
+        // plays on.
+        EXPECT_EQ(p.window, std::make_pair(0.0, c.outSeconds));
         p.tick(c.outSeconds - 0.2);
-        p.crossBoundary(c.outSeconds);
+        EXPECT_EQ(p.rate(), 1.0);
+        p.time = c.outSeconds;
+        p.playToEnd();
         EXPECT_EQ(p.rate(), 0.0);
         EXPECT_EQ(controller->pistaSpeedMode(), CourtPistaPlayerTransport::SpeedMode::normal());
         // Space there plays the mark again, from its in point.
@@ -385,7 +357,8 @@ TEST_F(CourtPistaTest, APlayedMarkStopsAtItsOutAndPlaysAgainFromItsIn)
         EXPECT_DOUBLE_EQ(player().seeks.last().seconds, c.inSeconds);
         deliver();
         EXPECT_EQ(player().rate(), 1.0);
-        player().crossBoundary(c.outSeconds);
+        EXPECT_EQ(player().window, std::make_pair(0.0, c.outSeconds));
+        player().playToEnd();
         EXPECT_EQ(player().rate(), 0.0);
         controller.reset();
     }
@@ -414,18 +387,117 @@ TEST_F(CourtPistaTest, TheUserTakingThePlayHeadEndsTheMarksPlay)
     controller->playChartMark(analysis.marks[1], {markId(0), markId(1)});
     deliver();
     FakeAppStatePlayer& p = player();
-    // Backwards through the out point the mark goes on.
-    p.setRate(-1.0);
-    p.crossBoundary(3.5);
-    EXPECT_EQ(p.rate(), -1.0);
-    // A drag of the sidebar's timeline leaves the play head to the user.
+    // Backwards the match before the mark plays on, as far as the video's start; the mark still
+    // ends at its out point.
+    EXPECT_TRUE(controller->handlePistaKey(key(PlatformKeyCode::j, "j"), false));
+    ASSERT_EQ(p.rate(), -2.0);
+    p.time = 0.0;
+    p.setRate(0.0);
+    p.playBackToStart();
+    EXPECT_EQ(controller->pistaSpeedMode(), CourtPistaPlayerTransport::SpeedMode::reverse(1));
+    EXPECT_TRUE(controller->playingMark());
+    EXPECT_EQ(p.window, std::make_pair(0.0, 3.5));
+    // A jump back before the mark keeps it too.
+    p.time = 2.5;
+    EXPECT_TRUE(controller->handlePistaKey(key(PlatformKeyCode::downArrow), false));
+    EXPECT_DOUBLE_EQ(p.seeks.last().seconds, 0.0);
+    EXPECT_TRUE(controller->playingMark());
+    // A drag of the sidebar's timeline leaves the play head, and the whole match, to the user.
     ProductionCourtPistaVideoSidebar sidebar(*controller, *defaults);
     sidebar.beginTimelineScrub();
     EXPECT_FALSE(controller->playingMark());
+    EXPECT_FALSE(p.window.has_value());
     sidebar.togglePlayPause();
     ASSERT_EQ(p.rate(), 1.0);
-    p.crossBoundary(3.5);
+    p.playToEnd(); // the end of the match
     EXPECT_EQ(p.rate(), 1.0);
+}
+
+// Leaving a mark on purpose plays the rest of the match: a jump or a frame step past its out
+// point, L once it has ended, the court view going away.
+TEST_F(CourtPistaTest, LeavingAMarkOnPurposeFreesThePlayer)
+{
+    struct Case {
+        const char* name;
+        std::function<void(FakeAppStatePlayer&)> leave;
+        double rate;
+    };
+    const Case cases[] = {
+        {"the right arrow",
+         [this](FakeAppStatePlayer& p) {
+             p.time = 2.5;
+             controller->handlePistaKey(key(PlatformKeyCode::rightArrow), false);
+             EXPECT_DOUBLE_EQ(p.seeks.last().seconds, 7.5);
+         },
+         0.0},
+        {"L at the out point",
+         [this](FakeAppStatePlayer& p) {
+             p.time = 3.5;
+             p.playToEnd();
+             controller->handlePistaKey(key(PlatformKeyCode::l, "l"), false);
+         },
+         2.0},
+        // Resting on the mark's end the picture is its last frame (3.48 to 3.52 s at 25 fps),
+        // though the time reads the out point: M shows the frame after it.
+        {"M at the out point",
+         [this](FakeAppStatePlayer& p) {
+             p.time = 3.5;
+             p.playToEnd();
+             controller->handlePistaKey(key(PlatformKeyCode::m), false);
+             EXPECT_GE(p.seeks.last().seconds, 3.52);
+             EXPECT_LT(p.seeks.last().seconds, 3.56);
+         },
+         0.0},
+        {"M on the last frame",
+         [this](FakeAppStatePlayer& p) {
+             p.time = 3.49;
+             controller->handlePistaKey(key(PlatformKeyCode::m), false);
+             EXPECT_DOUBLE_EQ(p.seeks.last().seconds, 3.53);
+         },
+         0.0},
+        {"the view going back", [this](FakeAppStatePlayer&) { controller->releasePlayer(); }, 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(2);
+        controller->playChartMark(analysis.marks[1], {markId(0), markId(1)});
+        deliver();
+        FakeAppStatePlayer& p = player();
+        ASSERT_TRUE(p.window.has_value());
+        c.leave(p);
+        EXPECT_FALSE(controller->playingMark());
+        EXPECT_FALSE(p.window.has_value());
+        EXPECT_EQ(p.rate(), c.rate);
+        controller.reset();
+    }
+}
+
+// Frame steps within the played mark keep it: from its end N shows the frame before its last.
+TEST_F(CourtPistaTest, FrameStepsWithinAMarkKeepIt)
+{
+    open(2);
+    controller->playChartMark(analysis.marks[1], {markId(0), markId(1)}); // 2 s ... 3.5 s
+    deliver();
+    FakeAppStatePlayer& p = player();
+    const struct {
+        double from;
+        PlatformKeyCode key;
+        double low; // the frame landed on, at 25 fps
+        double high;
+    } steps[] = {{3.5, PlatformKeyCode::n, 3.44, 3.48},
+                 {2.5, PlatformKeyCode::m, 2.54, 2.54},
+                 {2.0, PlatformKeyCode::n, 1.96, 1.96}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.from);
+        p.time = step.from;
+        EXPECT_TRUE(controller->handlePistaKey(key(step.key), false));
+        EXPECT_GE(p.seeks.last().seconds, step.low - 1e-9);
+        EXPECT_LE(p.seeks.last().seconds, step.high + 1e-9);
+        EXPECT_EQ(p.seeks.last().toleranceBefore, 0.0);
+        EXPECT_EQ(p.rate(), 0.0);
+        EXPECT_TRUE(controller->playingMark());
+        EXPECT_EQ(p.window, std::make_pair(0.0, 3.5));
+    }
 }
 
 TEST_F(CourtPistaTest, TheSidebarsPlayButtonPlaysAnEndedMarkAgain)
@@ -434,7 +506,8 @@ TEST_F(CourtPistaTest, TheSidebarsPlayButtonPlaysAnEndedMarkAgain)
     controller->playChartMark(analysis.marks[1], {markId(0), markId(1)});
     deliver();
     FakeAppStatePlayer& p = player();
-    p.crossBoundary(3.52);
+    p.time = 3.5;
+    p.playToEnd();
     ASSERT_EQ(p.rate(), 0.0);
     ProductionCourtPistaVideoSidebar sidebar(*controller, *defaults);
     sidebar.togglePlayPause();
@@ -604,7 +677,8 @@ namespace {
 // Runs the panel's running banner animation, if any, to its end.
 void finishBannerAnimation(QWidget& panel)
 {
-    if (auto* animation = panel.findChild<QVariantAnimation*>(QStringLiteral("pistaBannerAnimation")))
+    if (auto* animation =
+            panel.findChild<QVariantAnimation*>(QStringLiteral("pistaBannerAnimation")))
         animation->setCurrentTime(animation->duration());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
