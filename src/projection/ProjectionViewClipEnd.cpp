@@ -18,9 +18,10 @@ void ProjectionViewController::handleTimeObserverTick(double seconds)
     react();
 }
 
-// The player keeps to the clip by its own means (its playback window): forward play stops on the
-// clip's last frame and reverse play on its first, however late the main thread hears of it, and
-// says so; no frame outside the clip reaches the screen on the way.
+// The player keeps to the clip's end by its own means (its playback window, from the start of the
+// video to the clip's end): forward play stops on the clip's last frame however late the main
+// thread hears of it, and says so; no frame past the clip reaches the screen on the way. Reverse
+// play runs on past the clip's start, back to the start of the video.
 void ProjectionViewController::installClipEndObserver(const ProductionItem& item)
 {
     removeClipEndObserver();
@@ -51,8 +52,7 @@ void ProjectionViewController::seekIntoClip(const ProductionItem& item, double s
         return;
     m_player->clearPlaybackWindow();
     seekExactly(seconds, std::move(completion));
-    m_player->setPlaybackWindow(double(clipStartMs(item)) / 1000.0,
-                                double(clipPlayEndMs(item)) / 1000.0);
+    m_player->setPlaybackWindow(0.0, double(clipPlayEndMs(item)) / 1000.0);
 }
 
 std::optional<ProductionItem> ProjectionViewController::clipEndItem(const QUuid& itemId) const
@@ -75,8 +75,7 @@ void ProjectionViewController::handlePlayedToClipEnd(const QUuid& itemId)
     }
 }
 
-// Reverse play stopped on the clip's first frame (or on the first shown before it after a skip
-// back): the clip rests there.
+// Reverse play stopped at the start of the video: the clip rests there.
 void ProjectionViewController::handlePlayedBackToClipStart(const QUuid& itemId)
 {
     if (!m_isPlayingClip || !(m_playbackRate < 0) || !clipEndItem(itemId))
@@ -87,22 +86,18 @@ void ProjectionViewController::handlePlayedBackToClipStart(const QUuid& itemId)
     react();
 }
 
-// Playback keeps to the current clip again wherever frame steps left the picture: forward play
-// stops on its last frame (from before the clip the video plays on into it), backward play from
-// within it on its first; from outside it backwards runs on free. While a seek is on its way the
-// player's time may be the one before it: the window then starts at the clip's start.
+// Playback keeps to the current clip's end again wherever frame steps left the picture: forward
+// play stops on its last frame (from before the clip the video plays on into it); backwards from
+// past it runs on free. While a seek is on its way the player's time may be the one before it.
 void ProjectionViewController::keepPlaybackToClip(double rate)
 {
     const std::optional<ProductionItem> item = currentVisibleItem();
     if (!m_player || !item || item->kind != ProductionItemKind::clip || rate == 0)
         return;
-    const double start = double(clipStartMs(*item)) / 1000.0;
     const double end = double(clipPlayEndMs(*item)) / 1000.0;
     const double now = m_isSeeking ? std::nan("") : m_player->currentTimeSeconds();
-    if (rate > 0)
-        m_player->setPlaybackWindow(std::isfinite(now) ? std::min(start, now) : start, end);
-    else if (std::isfinite(now) && now >= start && now <= end)
-        m_player->setPlaybackWindow(start, end);
+    if (rate > 0 || (std::isfinite(now) && now <= end))
+        m_player->setPlaybackWindow(0.0, end);
 }
 
 // Play on a clip that rests on its end (the player refuses to play on there): the clip ends again
@@ -193,7 +188,7 @@ void ProjectionViewController::handleClipEnd(const ProductionItem& item)
     setCurrentTime(endSeconds);
     // On the clip's last frame, also when frame steps had left it.
     if (m_player) {
-        m_player->setPlaybackWindow(double(clipStartMs(item)) / 1000.0, endSeconds);
+        m_player->setPlaybackWindow(0.0, endSeconds);
         seekExactly(endSeconds, {});
     }
     const std::optional<DetailedEditConfig> edit = effectiveDetailedEdit(item);

@@ -20,8 +20,8 @@ void ProjectionViewController::seekToRatio(double ratio)
         m_activeFreezeFrame.reset();
         m_isSeeking = true;
         if (m_player) {
-            // The clip's own range: its end shows its last frame.
-            m_player->setPlaybackWindow(double(start) / 1000.0, double(end) / 1000.0);
+            // Up to the clip's end, which shows its last frame.
+            m_player->setPlaybackWindow(0.0, double(end) / 1000.0);
             const double target = double(start) / 1000.0 + r * double(end - start) / 1000.0;
             const qint64 targetMs = qint64(std::llround(target * 1000.0));
             seekExactly(target, [this, targetMs](bool finished) { finishSeek(targetMs, finished); });
@@ -48,14 +48,9 @@ void ProjectionViewController::skipSeconds(double seconds)
     if (m_player) {
         const double now = m_player->currentTimeSeconds();
         if (std::isfinite(now)) {
-            const double target = std::max(0.0, now + seconds);
-            // A skip back before the clip shows the video before it on purpose, which then
-            // plays on into the clip; one past its end stops on its last frame, its end.
-            const std::optional<ProductionItem> item = currentVisibleItem();
-            if (item && item->kind == ProductionItemKind::clip &&
-                target < double(clipStartMs(*item)) / 1000.0)
-                m_player->setPlaybackWindow(target, double(clipPlayEndMs(*item)) / 1000.0);
-            m_player->seekFast(target, {});
+            // A skip back before the clip shows the video before it, which then plays on into
+            // the clip; one past its end stops on its last frame, its end.
+            m_player->seekFast(std::max(0.0, now + seconds), {});
         }
     }
     react();

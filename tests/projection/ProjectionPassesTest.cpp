@@ -60,7 +60,8 @@ protected:
 TEST_F(ProjectionPasses, ThePlayerKeepsToTheClipUpToItsRaisedEnd)
 {
     ProjectionViewController& p = playSecondClip(10000, 10400); // the end is raised to 10.5 s
-    EXPECT_EQ(fakePlayer()->window, std::make_pair(10.0, 10.5));
+    // Up to the clip's end: backwards it runs on past its start.
+    EXPECT_EQ(fakePlayer()->window, std::make_pair(0.0, 10.5));
     EXPECT_EQ(fakePlayer()->endObserverCount(), 1);
     // Ticks end nothing: the player stops at the end by itself and says so.
     playTo(10.49);
@@ -88,7 +89,7 @@ TEST_F(ProjectionPasses, ThreePassesRestartExactlyAtTheStartThenAdvance)
     EXPECT_EQ(p.clipPhase(), ProjectionClipPhase::main);
 }
 
-TEST_F(ProjectionPasses, BackwardsTheEndEndsNothingAndTheStartStopsTheClip)
+TEST_F(ProjectionPasses, BackwardsTheEndEndsNothingAndTheVideosStartStopsTheClip)
 {
     ProjectionViewController& p = playSecondClip(2000, 5000);
     playTo(4.9);
@@ -97,13 +98,15 @@ TEST_F(ProjectionPasses, BackwardsTheEndEndsNothingAndTheStartStopsTheClip)
     fakePlayer()->playToEnd(); // late news of the end played to before
     EXPECT_EQ(p.currentClipIndex(), 1);
     EXPECT_TRUE(p.isPlayingClip());
-    // The player stops on the clip's first frame by itself.
-    playTo(2.0);
+    // Past the clip's start it plays on backwards; the player stops at the video's start.
+    playTo(1.5);
+    EXPECT_TRUE(p.isPlayingClip());
+    playTo(0.0);
     fakePlayer()->setRate(0.0);
     fakePlayer()->playBackToStart();
     EXPECT_EQ(p.currentClipIndex(), 1);
     EXPECT_FALSE(p.isPlayingClip());
-    EXPECT_DOUBLE_EQ(p.currentTime(), 2.0);
+    EXPECT_DOUBLE_EQ(p.currentTime(), 0.0);
 }
 
 TEST_F(ProjectionPasses, TheLastClipPausesOnItsEnd)
@@ -139,7 +142,7 @@ TEST_F(ProjectionPasses, FrameStepsLeaveTheClipAndPlayComesBackToIt)
     // Play past the end ends the clip again, on its last frame.
     p.togglePlayPause();
     EXPECT_FALSE(p.isPlayingClip());
-    EXPECT_EQ(fakePlayer()->window, std::make_pair(3.0, 6.0));
+    EXPECT_EQ(fakePlayer()->window, std::make_pair(0.0, 6.0));
     EXPECT_DOUBLE_EQ(fakePlayer()->seeks.last().seconds, 6.0);
 
     // Back to the start of the video, then play: from there the video plays on into the clip.
@@ -157,10 +160,10 @@ TEST_F(ProjectionPasses, FrameStepsLeaveTheClipAndPlayComesBackToIt)
 
     // Steps within the clip keep the player to it; a scrub brings it back too.
     p.seekToRatio(0.5);
-    EXPECT_EQ(fakePlayer()->window, std::make_pair(3.0, 6.0));
+    EXPECT_EQ(fakePlayer()->window, std::make_pair(0.0, 6.0));
     p.stepFrame(1);
     EXPECT_NEAR(p.currentTime(), 4.5 + 1.0 / 30, 1e-9);
-    EXPECT_EQ(fakePlayer()->window, std::make_pair(3.0, 6.0));
+    EXPECT_EQ(fakePlayer()->window, std::make_pair(0.0, 6.0));
 }
 
 TEST_F(ProjectionPasses, TheReplayBadgeWindow)
