@@ -5,6 +5,7 @@
 #include "export/ClipsExportSheet.h"
 #include "export/ExportProgressModal.h"
 #include "platform/Localization.h"
+#include "state/AppState.h"
 #include "support/RealDisplay.h"
 #include "support/TestEnvironment.h"
 #include "support/XTestInput.h"
