@@ -306,7 +306,7 @@ void UserDefaults::changed(const QString& key)
 void UserDefaults::requestWrite()
 {
     m_wantsWrite = true;
-    if (!m_writer.joinable())
+    if (!m_writer.joinable() && !m_stopping)
         m_writer = std::thread([this] { runWriter(); });
     m_writerWakes.notify_one();
 }
@@ -545,6 +545,26 @@ void UserDefaults::sync()
     // Writes run one after the other: a wanted write is the one after those started so far.
     const quint64 lastNeeded = m_writesStarted + (m_wantsWrite ? 1 : 0);
     m_writeDone.wait(lock, [&] { return m_writesFinished >= lastNeeded; });
+}
+
+// The writer writes every change made until it ends; one made after that is left to a new writer.
+void UserDefaults::endWriterThread()
+{
+    std::thread writer;
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+        if (!m_unsavedKeys.isEmpty())
+            m_wantsWrite = true;
+        writer = std::move(m_writer);
+    }
+    m_writerWakes.notify_one();
+    if (writer.joinable())
+        writer.join();
+    std::lock_guard lock(m_mutex);
+    m_stopping = false;
+    if (m_wantsWrite)
+        requestWrite();
 }
 
 QString UserDefaults::filePath() const

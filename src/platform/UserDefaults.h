@@ -61,6 +61,9 @@ public:
     // Returns once everything set so far is on disk, or its write failed. Not to be called from
     // the problem handler.
     void sync();
+    // Writes what is left and ends the writer thread; the next change starts one again. For a
+    // process that must be seen without it (the sanitized tests look for leaks so).
+    void endWriterThread();
     QString filePath() const;
 
     // A problem with the settings file, each kind said once per run: `titleKey` is a
@@ -117,6 +120,7 @@ private:
     bool m_reportedUnwritable = false;
     QList<Problem> m_pendingProblems;
     std::function<void(const Problem&)> m_problemHandler;
-    // Started by the first change that is to be written; joined by the destructor.
+    // Started by the first change that is to be written; joined by the destructor and by
+    // endWriterThread, which let none start meanwhile (m_stopping).
     std::thread m_writer;
 };

@@ -2,6 +2,7 @@
 #include "support/QtPrinting.h"
 #include "support/ChildTestRun.h"
 #include "support/TestEnvironment.h"
+#include "support/WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -37,6 +39,18 @@ QVariant readOnAnotherThread(const UserDefaults& defaults, const QString& key)
     std::thread reader([&] { seen = defaults.value(key); });
     reader.join();
     return seen;
+}
+
+// A settings path whose folder is a file, which stops every write (the super-user's too) until a
+// folder replaces it. Empty when the file could not be made.
+QString unwritableSettingsPath(QString* folder)
+{
+    *folder = TestEnvironment::makeTempFolder() + "/settings";
+    QFile blocker(*folder);
+    if (!blocker.open(QIODevice::WriteOnly))
+        return {};
+    blocker.close();
+    return *folder + "/defaults.ini";
 }
 
 } // namespace
@@ -158,12 +172,9 @@ TEST(UserDefaultsWriter, DestructionWithoutSyncKeepsEverything)
 // be written, the next change writes them along with itself.
 TEST(UserDefaultsWriter, AFailedWriteKeepsItsValuesForTheNextWrite)
 {
-    // Its folder is a file, which stops the super-user too.
-    const QString folder = TestEnvironment::makeTempFolder() + "/settings";
-    QFile blocker(folder);
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    const QString path = folder + "/defaults.ini";
+    QString folder;
+    const QString path = unwritableSettingsPath(&folder);
+    ASSERT_FALSE(path.isEmpty());
     UserDefaults defaults(path);
     QList<UserDefaults::Problem> heard;
     defaults.setProblemHandler(
@@ -228,6 +239,44 @@ TEST(UserDefaultsWriter, ChangesFromSeveralThreadsAllReachTheFile)
                       QString::number(roundCount - 10 + k))
                 << t << " " << k;
     }
+}
+
+// Ending the writer thread writes what is left first, a failed write's values too; changes made
+// while it ends, and after it, reach the file through a writer started again.
+TEST(UserDefaultsWriter, EndingTheWriterThreadLosesNoChange)
+{
+    // The first write fails.
+    QString folder;
+    const QString path = unwritableSettingsPath(&folder);
+    ASSERT_FALSE(path.isEmpty());
+    UserDefaults defaults(path);
+    defaults.endWriterThread(); // none started yet
+    defaults.setString("quillmere.before", "a");
+    defaults.sync();
+    ASSERT_TRUE(QFile::remove(folder));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    defaults.endWriterThread();
+    EXPECT_EQ(onDisk(path).value("quillmere.before"), QString("a"));
+
+    const int roundCount = 300;
+    std::atomic<bool> changing{true};
+    std::thread changer([&] {
+        for (int round = 0; round < roundCount; ++round) {
+            defaults.setInteger("quillmere.during", round);
+            std::this_thread::yield();
+        }
+        changing = false;
+    });
+    while (changing)
+        defaults.endWriterThread();
+    changer.join();
+    defaults.setString("quillmere.after", "b");
+    const auto allWritten = [&] {
+        const QVariantMap disk = onDisk(path);
+        return disk.value("quillmere.during") == QString::number(roundCount - 1) &&
+               disk.value("quillmere.after") == QString("b");
+    };
+    EXPECT_TRUE(waitUntilSeen(allWritten, 20000)) << "a change was left without a writer";
 }
 
 namespace {

@@ -9,7 +9,50 @@
 #include <cstdlib>
 
 #if defined(__SANITIZE_ADDRESS__)
+#include "platform/UserDefaults.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QThread>
+#include <QThreadPool>
+
 #include <sanitizer/lsan_interface.h>
+
+namespace {
+
+// The names of the threads this process runs, as the kernel lists them.
+QStringList runningThreadNames()
+{
+    const QString tasks = QStringLiteral("/proc/self/task/");
+    QStringList names;
+    for (const QString& id : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks + id + QStringLiteral("/comm"));
+        if (comm.open(QIODevice::ReadOnly))
+            names.append(QString::fromUtf8(comm.readAll()).trimmed());
+    }
+    return names;
+}
+
+// LeakSanitizer passes over a running thread that has the kernel id of an earlier, joined thread
+// (the sanitizer keeps joined threads in its registry under their ids, and the ids come round
+// again on a machine that starts many processes), and reports what only that thread holds: the
+// slice magazine GLib keeps for an idle pool thread (2032 bytes), the thread object Qt made for
+// the settings writer. The threads that can end do so before the check, which waits until the
+// pool's have left the process: the pool's wait returns before each thread's own teardown, where
+// GLib frees the magazine. A pool of an object that outlives the tests keeps its threads: the
+// wait gives up after a few seconds.
+void endThreadsThatCanEnd()
+{
+    UserDefaults::standard().endWriterThread();
+    QThreadPool::globalInstance()->waitForDone();
+    const QString pooled = QStringLiteral("Thread (pooled)");
+    const QDeadlineTimer deadline(5000);
+    while (runningThreadNames().contains(pooled) && !deadline.hasExpired())
+        QThread::msleep(1);
+}
+
+} // namespace
 #endif
 
 int main(int argc, char* argv[])
@@ -35,6 +78,7 @@ int main(int argc, char* argv[])
 #if defined(__SANITIZE_ADDRESS__)
     // What the last tests handed to deleteLater is not a leak: destroy it first.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    endThreadsThatCanEnd();
     // Leaks are looked for while the OpenGL driver is still loaded: the application object unloads
     // it on exit, and its own leaks could then not be told apart by scripts/sanitize-lsan.supp.
     __lsan_do_leak_check();
