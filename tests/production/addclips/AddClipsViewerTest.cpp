@@ -537,7 +537,11 @@ TEST_F(AddClipsViewer, ARealPlayerStepsOneFrameOfItsVideoWhileAnotherAnalysisIsO
     AppStatePlayer* real = viewerController().player();
     ASSERT_TRUE(real);
     ASSERT_TRUE(QTest::qWaitFor([&] { return real->nominalFrameRate() > 0; }, 20000));
-    real->pause();
+    // Paused as the user does once the mark plays: paused on the player alone before, the
+    // viewer's own start could still come and play on from the seek below.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session->isPreviewPlaying(); }, 20000));
+    EXPECT_TRUE(press(key("k", PlatformKeyCode::k)));
+    ASSERT_FALSE(session->isPreviewPlaying());
     bool landed = false;
     real->seek(1.5, 0.0, 0.0, [&](bool finished) { landed = finished; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return landed; }, 20000));
