@@ -43,16 +43,13 @@ void ProjectionViewController::removeClipEndObserver()
     m_clipEndItemId.reset();
 }
 
-// The window comes after the seek into it: set first, it would move the picture of the clip
-// before to its nearest edge on the way.
 void ProjectionViewController::seekIntoClip(const ProductionItem& item, double seconds,
                                             std::function<void(bool finished)> completion)
 {
     if (!m_player)
         return;
-    m_player->clearPlaybackWindow();
-    seekExactly(seconds, std::move(completion));
-    m_player->setPlaybackWindow(0.0, double(clipPlayEndMs(item)) / 1000.0);
+    m_player->seekIntoPlaybackWindow(0.0, double(clipPlayEndMs(item)) / 1000.0,
+                                     [&] { seekExactly(seconds, std::move(completion)); });
 }
 
 std::optional<ProductionItem> ProjectionViewController::clipEndItem(const QUuid& itemId) const

@@ -94,6 +94,16 @@ public:
         (void)endSeconds;
     }
     virtual void clearPlaybackWindow() {}
+    // Moves to another part of the item: `seekInto` seeks into [startSeconds, endSeconds), which
+    // becomes the window once the seek is asked for. So the seek is not held to the window
+    // before, and the picture does not move to the new window's nearest edge on the way.
+    void seekIntoPlaybackWindow(double startSeconds, double endSeconds,
+                                const std::function<void()>& seekInto)
+    {
+        clearPlaybackWindow();
+        seekInto();
+        setPlaybackWindow(startSeconds, endSeconds);
+    }
 
     // Fires when playback reaches the end of the current item, or of its playback window.
     virtual std::unique_ptr<Observation> observePlayToEnd(std::function<void()> onEnd) = 0;

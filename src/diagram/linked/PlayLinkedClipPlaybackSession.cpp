@@ -169,12 +169,12 @@ void PlayLinkedClipPlaybackSession::handleItemReady(const PlayLinkedClip& clip, 
     if (!m_player)
         return;
     // The player keeps to the clip by its own means: nothing past its end or before its start
-    // shows, however late the main thread hears of them. The window comes after the seek into
-    // it: set first, it would move the picture of the clip before to its nearest edge on the way.
-    m_player->clearPlaybackWindow();
-    seekToMs(clip.startMs, [this, playlist, autoplay] { finishClipLoad(playlist, autoplay); });
-    m_player->setPlaybackWindow(double(clip.startMs) / 1000.0,
-                                double(playedEndMs(clip)) / 1000.0);
+    // shows, however late the main thread hears of them.
+    m_player->seekIntoPlaybackWindow(
+        double(clip.startMs) / 1000.0, double(playedEndMs(clip)) / 1000.0, [&] {
+            seekToMs(clip.startMs,
+                     [this, playlist, autoplay] { finishClipLoad(playlist, autoplay); });
+        });
 }
 
 void PlayLinkedClipPlaybackSession::finishClipLoad(bool playlist, bool autoplay)

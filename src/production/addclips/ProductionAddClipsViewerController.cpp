@@ -197,14 +197,13 @@ void ProductionAddClipsViewerController::loadPreview(const Mark& mark)
     const QUuid markId = mark.id;
     std::weak_ptr<AppStatePlayer> weak = m_player;
     QPointer<ProductionAddClipsViewerController> self(this);
-    // The window comes after the seek into it: set first, it would move the picture of the mark
-    // before to its nearest edge.
-    m_player->clearPlaybackWindow();
-    seekExactly(start, [self, markId, weak](bool finished) {
-        if (self && finished)
-            self->startPlaybackAfterSeek(markId, weak);
+    // The player stops forward play on the mark's last frame (keepToMark).
+    m_player->seekIntoPlaybackWindow(0.0, playEndSeconds(mark), [&] {
+        seekExactly(start, [self, markId, weak](bool finished) {
+            if (self && finished)
+                self->startPlaybackAfterSeek(markId, weak);
+        });
     });
-    keepToMark(mark);
     emit changed();
 }
 

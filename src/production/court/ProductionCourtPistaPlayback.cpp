@@ -146,26 +146,25 @@ void ProductionCourtPistaController::playMark(const Mark& mark)
     if (!player)
         return;
     player->pause();
-    // The mark plays to its out point, not into the rest of the match. The window comes after
-    // the seek into it: set first, it would move the picture to its nearest edge on the way.
+    // The mark plays to its out point, not into the rest of the match.
     observeMarkEnd(player, mark);
     const double seconds = markInSeconds(mark);
     QPointer<ProductionCourtPistaController> self(this);
     std::weak_ptr<AppStatePlayer> weak = player;
-    player->clearPlaybackWindow();
-    player->seek(seconds, 0.0, 0.0, [self, weak](bool finished) {
-        // An overtaken seek plays nothing, so quick clicks end on the last mark.
-        if (!finished || !self)
-            return;
-        QMetaObject::invokeMethod(
-            self.data(),
-            [weak] {
-                if (const auto p = weak.lock())
-                    p->play();
-            },
-            Qt::QueuedConnection);
+    player->seekIntoPlaybackWindow(0.0, markOutSeconds(mark), [&] {
+        player->seek(seconds, 0.0, 0.0, [self, weak](bool finished) {
+            // An overtaken seek plays nothing, so quick clicks end on the last mark.
+            if (!finished || !self)
+                return;
+            QMetaObject::invokeMethod(
+                self.data(),
+                [weak] {
+                    if (const auto p = weak.lock())
+                        p->play();
+                },
+                Qt::QueuedConnection);
+        });
     });
-    player->setPlaybackWindow(0.0, markOutSeconds(mark));
 }
 
 void ProductionCourtPistaController::playMarkWithId(const QUuid& markId)
