@@ -239,6 +239,13 @@ TEST_F(EditorWiring, ShuttlingAtFourTimesGoesOnAtFourTimesIntoTheNextClips)
     editor.seekTimeline(0);
     ASSERT_TRUE(waitFor([&] { return frameShown() == 300; })) << frameShown();
 
+    // Every clip the follower goes to is kept: at four times a busy machine can go through B
+    // between two looks at the selection.
+    QList<QUuid> selected;
+    QObject::connect(&editor, &EditorView::selectionChanged, &editor, [&] {
+        if (const auto clip = editor.selectedEditorClip(); clip && !selected.contains(clip->id))
+            selected.append(clip->id);
+    });
     screen->timeline()->setFocus();
     for (int i = 0; i < 3; ++i)
         QTest::keyClick(screen->timeline(), Qt::Key_L);
@@ -247,7 +254,7 @@ TEST_F(EditorWiring, ShuttlingAtFourTimesGoesOnAtFourTimesIntoTheNextClips)
     for (int next = 1; next <= 2; ++next) {
         SCOPED_TRACE(next);
         const QUuid id = project.videoTracks[0].clips[next].id;
-        ASSERT_TRUE(waitFor([&] { return editor.selectedEditorClip()->id == id; }));
+        ASSERT_TRUE(waitFor([&] { return selected.contains(id); }));
         EXPECT_EQ(editor.previewPlayer()->rate(), 4);
         EXPECT_TRUE(editor.isPlaying());
         EXPECT_EQ(forward->text(), QStringLiteral("×4"));
