@@ -73,6 +73,9 @@ MpvHandle startMpvCore(const MpvCoreSettings& settings, QString* errorText)
     setOption(core, "sub-auto", "no");
     setOption(core, "idle", "yes");
     setOption(core, "keep-open", "yes");
+    // At the end mpv stops without pausing: the pause is only ever the player's own, so a seek
+    // back from an end reached during another seek plays on if the player plays.
+    setOption(core, "keep-open-pause", "no");
     setOption(core, "pause", "yes");
     setOption(core, "vo", settings.rendersVideo ? "libmpv" : "null");
     setOption(core, "gpu-hwdec-interop", "no"); // software decoding: skip probing GPU drivers

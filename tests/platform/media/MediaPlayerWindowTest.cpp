@@ -6,6 +6,7 @@
 #include "support/TestVideos.h"
 #include "support/WaitUntil.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -219,6 +220,31 @@ TEST_F(MediaPlayerWindow, PlayAfterASeekIntoAWindowBeforeThePicturePlays)
     EXPECT_EQ(clip.player.rate(), 1);
     QSignalSpy ends(&clip.player, &MediaPlayer::didPlayToEnd);
     ASSERT_TRUE(waitUntilSeen([&] { return ends.count() == 1; }, 10000)) << clip.trace();
+    EXPECT_TRUE(clip.restsOn(29, 0.6)) << clip.trace();
+}
+
+// The editor's shuttle going on into an earlier clip of the file: the window moves while the
+// player rests at the old one's end, the picture is sent into the new one, and play at ×4 asked
+// at once. A busy main thread hears of the first landing only after mpv has played from it to
+// the new window's end; play still goes on from the seek asked for, up to the end, and says so.
+TEST_F(MediaPlayerWindow, PlayGoesOnFromASeekAfterTheEndWasReachedDuringTheOneBefore)
+{
+    ASSERT_TRUE(clip.seekAndWait(windowEnd - 0.1));
+    QSignalSpy endsBefore(&clip.player, &MediaPlayer::didPlayToEnd);
+    clip.player.play();
+    ASSERT_TRUE(waitUntilSeen([&] { return endsBefore.count() == 1; }, 10000)) << clip.trace();
+    ASSERT_TRUE(clip.restsOn(lastFrame, windowEnd)) << clip.trace();
+
+    QSignalSpy ends(&clip.player, &MediaPlayer::didPlayToEnd);
+    clip.player.setPlaybackWindow(0.2, 0.6); // the picture is sent to 0.6
+    clip.player.seek(0.2, 0, 0);
+    clip.player.setRate(4.0);
+    QThread::msleep(400); // mpv lands the first seek and plays into the window's end
+    // The landing heard, the seek back sent; busy again while mpv plays to the end once more.
+    QCoreApplication::processEvents();
+    QThread::msleep(400);
+    ASSERT_TRUE(waitUntilSeen([&] { return ends.count() == 1; }, 10000))
+        << clip.trace() << ", ends " << ends.count();
     EXPECT_TRUE(clip.restsOn(29, 0.6)) << clip.trace();
 }
 
