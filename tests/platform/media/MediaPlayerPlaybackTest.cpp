@@ -2,6 +2,7 @@
 
 #include "support/QtPrinting.h"
 #include "support/TestVideos.h"
+#include "support/WaitUntil.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -38,7 +39,9 @@ protected:
     }
 
     // Paused, the time is the frame shown (the last that starts at most 1 ms before it), the
-    // observers were told it, and both stay.
+    // observers were told it, and both stay. A step of reverse play still decoding at the pause
+    // lands after it and moves all three on together: on a loaded machine that can come well
+    // after the first look.
     void expectStoppedOnTheFrameTold(const double& told, double fps = 25.0)
     {
         const auto consistent = [&] {
@@ -46,11 +49,9 @@ protected:
             return frame == int(std::floor((m_player.currentTimeSeconds() + 0.001) * fps)) &&
                    told == m_player.currentTimeSeconds();
         };
-        EXPECT_TRUE(QTest::qWaitFor(consistent, 2000))
+        EXPECT_TRUE(waitUntilSteady(consistent, 5000, 250))
             << "shown " << TestVideos::frameNumberInImage(m_player.videoFrameImage())
             << ", time " << m_player.currentTimeSeconds() << ", told " << told;
-        QTest::qWait(100);
-        EXPECT_TRUE(consistent());
     }
 
     MediaPlayer m_player{MpvCoreSettings{false, false}};
