@@ -350,10 +350,11 @@ protected:
         m_written = m_program->takeOutput();
     }
 
-    // The bus's states a tree item's reading tells.
+    // The bus's states that readings tell (of a tree item, of a menu's button).
     static constexpr int kCollapsed = 5;
     static constexpr int kExpandable = 9;
     static constexpr int kExpanded = 10;
+    static constexpr int kPressed = 20;
 
     // Reads as Orca does every object of the program that its events named since the last time,
     // and checks what came back: a widget of a list, table or tree is none of its cells, a cell

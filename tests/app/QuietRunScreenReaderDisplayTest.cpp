@@ -262,6 +262,12 @@ TEST_F(QuietRunDisplay, AClientAskingATextFieldPastItsEndReadsItsTextAndWritesNo
     ASSERT_TRUE(add) << onScreen();
     ASSERT_TRUE(m_bus.watchFocus());
     ASSERT_NO_FATAL_FAILURE(clickOn(QStringLiteral("button menu"), addMenu));
+    // The keys go to the menu once it is open (its button reads pressed while it is), as the
+    // user sees it first: on a loaded machine the click can take seconds to open it, and a key
+    // before then goes to the button.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return m_bus.readAsOrcaDoes(add->service, add->path).has(kPressed); }, 30000))
+        << "the menu did not open";
     QString item;
     for (int down = 0; down < 6 && item != QStringLiteral("Portada"); ++down) {
         const qsizetype told = m_bus.focused().size();
