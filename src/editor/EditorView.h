@@ -266,8 +266,10 @@ private:
     // The out point that playback is to stop at: the clip's, or the end of its video.
     double outPointMs(const EditorClip& clip) const;
     // The player keeps playback, seeks and steps within the selected clip, from its in point up
-    // to its out point, by its own means: set before each seek that shows the clip.
-    void keepPlayerToSelectedClip();
+    // to its out point, by its own means: set before each seek that shows the clip. With
+    // aSeekFollows, the seek asked next moves the picture there, not the window.
+    enum class WindowChange { movesThePicture, aSeekFollows };
+    void keepPlayerToSelectedClip(WindowChange change = WindowChange::movesThePicture);
     void seekExactly(double seconds);
     // A step of the follower for a time the player reported, on a later turn (it may replace
     // the player), and only while that player lives.

@@ -204,7 +204,8 @@ void EditorView::showClipAt(const EditorClip& clip, double sourceMs)
         m_reachedBackwardsClipId.reset();
         m_selectedEditorClip = clip;
         emit selectionChanged();
-        keepPlayerToSelectedClip();
+        // Not selected before, the clip is sought below (or by the new player's steps).
+        keepPlayerToSelectedClip(WindowChange::aSeekFollows);
     }
     if (landNewPlayer(qint64(std::llround(timelineMs)), sourceSeconds, m_isPlaying))
         return;

@@ -163,7 +163,7 @@ void EditorView::seekPreviewToClipStart(const EditorClip& clip)
 {
     if (!m_previewPlayer)
         return;
-    keepPlayerToSelectedClip();
+    keepPlayerToSelectedClip(WindowChange::aSeekFollows);
     seekExactly(double(clip.tInMs) / 1000);
     setCurrentTime(double(clip.positionMs));
 }
@@ -255,7 +255,7 @@ void EditorView::queueFollowerStep(std::weak_ptr<AppStatePlayer> weak, double se
         Qt::QueuedConnection);
 }
 
-void EditorView::keepPlayerToSelectedClip()
+void EditorView::keepPlayerToSelectedClip(WindowChange change)
 {
     if (!m_previewPlayer || !m_selectedEditorClip)
         return;
@@ -265,7 +265,12 @@ void EditorView::keepPlayerToSelectedClip()
         return; // the clip's file is not loaded: its player gets the window as it is made
     // A clip without frames (it starts at or after its video's end) makes an empty window, which
     // leaves the player free.
-    m_previewPlayer->setPlaybackWindow(double(clip.tInMs) / 1000, outPointMs(clip) / 1000);
+    const double start = double(clip.tInMs) / 1000;
+    const double end = outPointMs(clip) / 1000;
+    if (change == WindowChange::aSeekFollows)
+        m_previewPlayer->movePlaybackWindow(start, end);
+    else
+        m_previewPlayer->setPlaybackWindow(start, end);
 }
 
 double EditorView::outPointMs(const EditorClip& clip) const

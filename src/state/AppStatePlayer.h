@@ -94,15 +94,20 @@ public:
         (void)endSeconds;
     }
     virtual void clearPlaybackWindow() {}
-    // Moves to another part of the item: `seekInto` seeks into [startSeconds, endSeconds), which
-    // becomes the window once the seek is asked for. So the seek is not held to the window
-    // before, and the picture does not move to the new window's nearest edge on the way.
+    // The window for a seek into it asked right after: the picture stays until that seek
+    // replaces it (see MediaPlayer::movePlaybackWindow).
+    virtual void movePlaybackWindow(double startSeconds, double endSeconds)
+    {
+        setPlaybackWindow(startSeconds, endSeconds);
+    }
+    // Moves to another part of the item: [startSeconds, endSeconds) becomes the window and
+    // `seekInto` seeks into it, the picture going there at once, not by the window's nearest
+    // edge or a seek of its own off the window before.
     void seekIntoPlaybackWindow(double startSeconds, double endSeconds,
                                 const std::function<void()>& seekInto)
     {
-        clearPlaybackWindow();
+        movePlaybackWindow(startSeconds, endSeconds);
         seekInto();
-        setPlaybackWindow(startSeconds, endSeconds);
     }
 
     // Fires when playback reaches the end of the current item, or of its playback window.

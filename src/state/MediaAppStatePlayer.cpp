@@ -195,6 +195,11 @@ void MediaAppStatePlayer::clearPlaybackWindow()
     m_player->clearPlaybackWindow();
 }
 
+void MediaAppStatePlayer::movePlaybackWindow(double startSeconds, double endSeconds)
+{
+    m_player->movePlaybackWindow(startSeconds, endSeconds);
+}
+
 std::unique_ptr<AppStatePlayer::Observation>
 MediaAppStatePlayer::observePlayBackToStart(std::function<void()> onStart)
 {

@@ -48,6 +48,7 @@ public:
                             std::function<void(double seconds)> onCross) override;
     void setPlaybackWindow(double startSeconds, double endSeconds) override;
     void clearPlaybackWindow() override;
+    void movePlaybackWindow(double startSeconds, double endSeconds) override;
     std::unique_ptr<Observation> observePlayToEnd(std::function<void()> onEnd) override;
     std::unique_ptr<Observation>
     observePlayBackToStart(std::function<void()> onStart) override;

@@ -134,6 +134,10 @@ public:
     // into it. An empty window (the end at or before the start) clears it; so does a new item.
     void setPlaybackWindow(double startSeconds, double endSeconds);
     void clearPlaybackWindow();
+    // The same window (or none, when empty) for a seek into it asked right after: the picture
+    // stays where it is until that seek replaces it, so the frame at the new window's edge is
+    // not decoded and shown on the way, nor the old window's end left by a seek of its own.
+    void movePlaybackWindow(double startSeconds, double endSeconds);
     bool hasPlaybackWindow() const { return m_hasWindow; }
     double playbackWindowStartSeconds() const { return m_windowStartSeconds; }
     double playbackWindowEndSeconds() const { return m_windowEndSeconds; } // +inf without one
@@ -240,6 +244,7 @@ private:
     QSize scrubPictureSize() const;
 
     // MediaPlayerWindow.cpp: the playback window.
+    bool assignWindow(double startSeconds, double endSeconds); // false when unchanged
     double clampedToWindow(double seconds) const;
     double lastTimeOfWindowFrames() const; // the latest time whose frame lies in the window
     bool atWindowEnd() const;

@@ -15,22 +15,15 @@
 
 void MediaPlayer::setPlaybackWindow(double startSeconds, double endSeconds)
 {
-    if (!std::isfinite(startSeconds) || std::isnan(endSeconds) || endSeconds <= startSeconds) {
-        clearPlaybackWindow();
-        return;
-    }
-    const double start = std::max(startSeconds, 0.0);
-    if (m_hasWindow && start == m_windowStartSeconds && endSeconds == m_windowEndSeconds)
-        return;
     const bool held = heldAtWindowEnd();
     const double endBefore = m_windowEndSeconds;
-    m_hasWindow = true;
-    m_windowStartSeconds = start;
-    m_windowEndSeconds = endSeconds;
-    applyWindowEnd();
-    applyWindowStartForLoading();
-    if (m_status != MediaPlayerStatus::readyToPlay)
+    if (!assignWindow(startSeconds, endSeconds) || m_status != MediaPlayerStatus::readyToPlay)
         return; // a seek before it is ready is clamped when it is sent
+    if (!m_hasWindow) {
+        if (held)
+            leaveWindowEnd(endBefore);
+        return;
+    }
     // The picture (or the seek on its way to one) moves into the window.
     const double base = m_seekWaiting     ? m_seekWaiting->targetSeconds
                         : m_seekInFlight ? m_seekInFlight->targetSeconds
@@ -43,17 +36,34 @@ void MediaPlayer::setPlaybackWindow(double startSeconds, double endSeconds)
 
 void MediaPlayer::clearPlaybackWindow()
 {
-    if (!m_hasWindow)
-        return;
-    const bool held = heldAtWindowEnd();
-    const double endBefore = m_windowEndSeconds;
-    m_hasWindow = false;
-    m_windowStartSeconds = 0.0;
-    m_windowEndSeconds = std::numeric_limits<double>::infinity();
+    setPlaybackWindow(0.0, 0.0);
+}
+
+void MediaPlayer::movePlaybackWindow(double startSeconds, double endSeconds)
+{
+    // The caller's seek, asked next, is clamped into the new window and replaces the picture.
+    assignWindow(startSeconds, endSeconds);
+}
+
+bool MediaPlayer::assignWindow(double startSeconds, double endSeconds)
+{
+    if (!std::isfinite(startSeconds) || std::isnan(endSeconds) || endSeconds <= startSeconds) {
+        if (!m_hasWindow)
+            return false;
+        m_hasWindow = false;
+        m_windowStartSeconds = 0.0;
+        m_windowEndSeconds = std::numeric_limits<double>::infinity();
+    } else {
+        const double start = std::max(startSeconds, 0.0);
+        if (m_hasWindow && start == m_windowStartSeconds && endSeconds == m_windowEndSeconds)
+            return false;
+        m_hasWindow = true;
+        m_windowStartSeconds = start;
+        m_windowEndSeconds = endSeconds;
+    }
     applyWindowEnd();
     applyWindowStartForLoading();
-    if (held)
-        leaveWindowEnd(endBefore);
+    return true;
 }
 
 bool MediaPlayer::heldAtWindowEnd() const

@@ -309,3 +309,42 @@ TEST_F(MediaPlayerWindowDisplay, AWindowSetAsTheItemLoadsShowsNoPictureBeforeIt)
     EXPECT_FALSE(shown.frames().isEmpty());
     EXPECT_TRUE(shown.outside(firstFrame, lastFrame).isEmpty()) << shown.text();
 }
+
+// Moved to another part of the item with a seek into it, as the screens go from clip to clip:
+// the picture goes from where it was straight to the frame sought, whether it rested inside the
+// old window or was held at its end, and never by the new window's edge.
+TEST_F(MediaPlayerWindowDisplay, AWindowMovedForASeekShowsOnlyTheFrameSought)
+{
+    const struct {
+        const char* what;
+        bool held;
+    } cases[] = {{"resting inside the old window", false}, {"held at its end", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clip.player.setPlaybackWindow(windowStart, windowEnd);
+        if (c.held) {
+            ASSERT_TRUE(clip.seekAndWait(windowEnd - 0.1));
+            QSignalSpy ends(&clip.player, &MediaPlayer::didPlayToEnd);
+            clip.player.play();
+            ASSERT_TRUE(waitUntilSeen([&] { return ends.count() == 1; }, 10000)) << clip.trace();
+            ASSERT_TRUE(clip.restsOn(lastFrame, windowEnd)) << clip.trace();
+        } else {
+            ASSERT_TRUE(clip.seekAndWait(1.5));
+            ASSERT_TRUE(clip.restsOn(75, 1.5)) << clip.trace();
+        }
+        const int before = clip.frameShown();
+        ShownFrames shown(&clip.player);
+        // Before the picture: its edge at 0.6 lies between it and the frame sought.
+        clip.player.movePlaybackWindow(0.2, 0.6);
+        clip.player.seek(0.3, 0, 0);
+        EXPECT_TRUE(clip.restsOn(15, 0.3)) << clip.trace();
+        QTest::qWait(100);
+        for (const int frame : shown.frames())
+            EXPECT_TRUE(frame == before || frame == 15) << shown.text();
+        // Play goes on from there and stops at the new window's end.
+        QSignalSpy ends(&clip.player, &MediaPlayer::didPlayToEnd);
+        clip.player.play();
+        ASSERT_TRUE(waitUntilSeen([&] { return ends.count() == 1; }, 10000)) << clip.trace();
+        EXPECT_TRUE(clip.restsOn(29, 0.6)) << clip.trace();
+    }
+}
