@@ -230,7 +230,9 @@ private:
     // Reads once, off the main thread, what the file of each clip's video says of itself.
     void readClipVideos();
     // The clip made the previewed one, as the user or playback moves there.
-    void showClip(const EditorClip& clip);
+    // The clip in the preview, at its in point, or (`seeksToStart` false) for the caller's seek
+    // into it: the picture goes there straight, not by the in point.
+    void showClip(const EditorClip& clip, bool seeksToStart = true);
     // Whether the preview's player is of the media's file.
     bool showsVideoOf(const Media& media) const;
     // The length of the clip's video: where its picture ends in the file once that is read (its

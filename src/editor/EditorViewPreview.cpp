@@ -44,7 +44,7 @@ void EditorView::selectClipForPreview(const EditorClip& clip)
     showClip(clip);
 }
 
-void EditorView::showClip(const EditorClip& clip)
+void EditorView::showClip(const EditorClip& clip, bool seeksToStart)
 {
     m_reachedBackwardsClipId.reset();
     const std::optional<Media> media = mediaFor(clip);
@@ -54,7 +54,10 @@ void EditorView::showClip(const EditorClip& clip)
     if (m_currentMediaURL == url && m_previewPlayer) {
         m_selectedEditorClip = clip;
         emit selectionChanged();
-        seekPreviewToClipStart(clip);
+        if (seeksToStart)
+            seekPreviewToClipStart(clip);
+        else
+            keepPlayerToSelectedClip(WindowChange::aSeekFollows);
     } else {
         loadClipIntoNewPlayer(clip, url);
     }
@@ -220,7 +223,7 @@ void EditorView::seekTimelineTo(qint64 timelineMs, bool dragging)
             continue;
         if (!m_selectedEditorClip || m_selectedEditorClip->id != clip.id) {
             m_selectedEditorClip = clip;
-            showClip(clip);
+            showClip(clip, false); // sought below
         } else {
             notePastVideoEnd(clip);
         }
@@ -251,7 +254,7 @@ void EditorView::seekTimelineTo(qint64 timelineMs, bool dragging)
     if (t <= clipEndMs(last))
         return; // a gap between clips
     m_selectedEditorClip = last;
-    showClip(last);
+    showClip(last, false); // sought below
     // The last clip's last frame, the playhead at its out point (a clip without frames: its
     // own).
     const double outMs = startsPastVideoEnd(last) ? double(last.tOutMs) : outPointMs(last);

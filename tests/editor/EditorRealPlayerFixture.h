@@ -106,9 +106,9 @@ protected:
     {
     }
     // Two clips of a 50 fps video: one holds its frames 87 to 191, two its frames 298 to 427.
-    void showTwoClips()
+    void showTwoClips(bool withSound = false)
     {
-        const Media video = add(mediaOf({320, 240, 50, 10.0}));
+        const Media video = add(mediaOf({320, 240, 50, 10.0, withSound}));
         one = editorTestClip(video, 0, 1740, 3840);
         two = editorTestClip(video, 2100, 5960, 8560);
         showClips({one, two});

@@ -23,13 +23,14 @@ protected:
     ~EditorTransportDisplay() override { window.reset(); }
     void SetUp() override { QM_REQUIRE_REAL_DISPLAY(); }
 
-    // The clips of showTwoClips, two of its clip of a second file.
-    void showTwoClipsOfTwoFiles()
+    // The first clip of showTwoClips (frames 87 to 191 of a 50 fps file), then one of a file at
+    // another rate: its frames 10 to 39 at 25 fps.
+    void showTwoClipsOfTwoFiles(bool withSound = false)
     {
-        const Media first = add(mediaOf({320, 240, 50, 10.0}));
-        const Media second = add(mediaOf({320, 240, 50, 12.0}));
+        const Media first = add(mediaOf({320, 240, 50, 10.0, withSound}));
+        const Media second = add(mediaOf({320, 240, 25, 4.0, withSound}));
         one = editorTestClip(first, 0, 1740, 3840);
-        two = editorTestClip(second, 2100, 5960, 8560);
+        two = editorTestClip(second, 2100, 400, 1600);
         showClips({one, two});
     }
     // Records from now on what the preview's player draws, whichever player that is.
@@ -82,36 +83,76 @@ const int busyTimesMs[] = {0, 250};
 
 } // namespace
 
-TEST_F(EditorTransportDisplay, PlayAcrossACutShowsOnlyTheClipsFrames)
+// From a time in the first clip, across the cut (into the same file or, by a new player, into
+// another) at any speed, with sound or without: the first clip's frames up to its last, then the
+// second's from its first, in order, and none outside them.
+TEST_F(EditorTransportDisplay, PlayAcrossACutShowsTheClipsFramesInOrder)
 {
     for (const bool twoFiles : {false, true}) {
-        media_.clear();
-        if (twoFiles)
-            showTwoClipsOfTwoFiles();
-        else
-            showTwoClips();
-        for (const Keys& keys : forwardKeys) {
-            for (const int busyMs : busyTimesMs) {
-                SCOPED_TRACE(testing::Message() << (twoFiles ? "two files, " : "one file, ")
-                                                << keys.name << ", busy " << busyMs << " ms");
-                editor().seekTimeline(clipEndMs(one) - 300);
-                ASSERT_TRUE(pausedOn(one)) << trace();
-                record();
-                pressAll(keys.keys, busyMs);
-                // On into the second clip, a few frames past its in point.
-                ASSERT_TRUE(waitFor([&] {
-                    return editor().selectedEditorClip()->id == two.id &&
-                           frameShown() >= firstFrame(two) + 5;
-                })) << trace();
-                press(Qt::Key_K);
-                ASSERT_TRUE(pausedOn(two)) << trace();
-                QTest::qWait(100);
-                EXPECT_TRUE(outsideTheClips().isEmpty()) << shown->text();
-                EXPECT_FALSE(shown->frames().isEmpty());
+        for (const bool withSound : {false, true}) {
+            media_.clear();
+            if (twoFiles)
+                showTwoClipsOfTwoFiles(withSound);
+            else
+                showTwoClips(withSound);
+            for (const Keys& keys : forwardKeys) {
+                for (const int busyMs : busyTimesMs) {
+                    SCOPED_TRACE(testing::Message() << (twoFiles ? "two files, " : "one file, ")
+                                                    << (withSound ? "with sound, " : "")
+                                                    << keys.name << ", busy " << busyMs << " ms");
+                    editor().seekTimeline(two.positionMs + 400); // elsewhere first
+                    ASSERT_TRUE(pausedOn(two)) << trace();
+                    record();
+                    QTest::qWait(100);
+                    shown->clear(); // a redraw of the picture at rest
+                    // 300 ms before the cut.
+                    editor().seekTimeline(clipEndMs(one) - 300);
+                    const int from = frameAt(double(one.tInMs) + 1800, 50);
+                    ASSERT_TRUE(pausedOn(one, from)) << trace();
+                    pressAll(keys.keys, busyMs);
+                    // On into the second clip, a few frames past its in point.
+                    ASSERT_TRUE(waitFor([&] {
+                        return editor().selectedEditorClip()->id == two.id &&
+                               frameShown() >= firstFrame(two) + 5;
+                    })) << trace();
+                    press(Qt::Key_K);
+                    ASSERT_TRUE(pausedOn(two)) << trace();
+                    QTest::qWait(100);
+                    EXPECT_TRUE(outsideTheClips().isEmpty()) << shown->text();
+                    EXPECT_EQ(shown->orderFault({{from, lastFrame(one)},
+                                                 {firstFrame(two), lastFrame(two), false}}),
+                              "");
+                }
             }
+            window.reset();
         }
-        window.reset();
     }
+}
+
+// A player opened for another file's clip shows the frame asked for first: the one at the time
+// sought, or the first clip's last frame for a step back into it, never the in point's on the way.
+TEST_F(EditorTransportDisplay, ANewPlayerShowsTheFrameAskedForFirst)
+{
+    showTwoClipsOfTwoFiles();
+    editor().seekTimeline(one.positionMs + 500);
+    ASSERT_TRUE(pausedOn(one)) << trace();
+    record();
+    QTest::qWait(100);
+    shown->clear();
+    editor().seekTimeline(two.positionMs + 400); // source 800 ms
+    ASSERT_TRUE(pausedOn(two, 20)) << trace();
+    QTest::qWait(100);
+    EXPECT_EQ(shown->orderFault({{20, 20}}), "") << "a seek into the other file's clip";
+
+    editor().seekTimeline(two.positionMs);
+    ASSERT_TRUE(pausedOn(two, firstFrame(two))) << trace();
+    QTest::qWait(100);
+    shown->clear();
+    press(Qt::Key_N);
+    ASSERT_TRUE(pausedOn(one, lastFrame(one))) << trace();
+    QTest::qWait(100);
+    EXPECT_EQ(shown->orderFault({{lastFrame(one), lastFrame(one)}}), "")
+        << "N back into the first file";
 }
 
 TEST_F(EditorTransportDisplay, ReversePlayIntoAnInPointShowsNoFrameBeforeIt)

@@ -11,6 +11,7 @@
 #include <QRect>
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 
 // Every picture a drawing player hands its surfaces from now on, as the counters of TestVideos'
@@ -49,6 +50,43 @@ public:
         for (const int frame : m_frames)
             out += std::to_string(frame) + ' ';
         return out;
+    }
+    // What is wrong with the pictures, which should go through the runs in turn, each from its
+    // first frame on in order up to its last (a run that need not reach it ends the pictures):
+    // each frame after the one before it (a frame a busy decoder dropped may be missing, never a
+    // run's first, nor a last it reaches), none twice but for redraws of the frame shown, a blank
+    // picture only before the first frame. Empty when nothing is.
+    struct Run {
+        int first;
+        int last;
+        bool reachesLast = true;
+    };
+    std::string orderFault(std::initializer_list<Run> runs) const
+    {
+        QList<int> pictures;
+        for (const int frame : m_frames)
+            if (pictures.isEmpty() ? frame != blank : frame != pictures.last())
+                pictures.append(frame);
+        const auto fault = [&](const std::string& what) { return what + ": " + text(); };
+        qsizetype at = 0;
+        for (const Run& run : runs) {
+            const std::string name =
+                "the run " + std::to_string(run.first) + "-" + std::to_string(run.last);
+            if (at == pictures.size() || pictures[at] != run.first)
+                return fault(name + " does not start on its first frame");
+            int previous = pictures[at++];
+            while (run.reachesLast ? previous != run.last : at < pictures.size()) {
+                if (at == pictures.size())
+                    return fault(name + " ends before its last frame");
+                if (pictures[at] <= previous || pictures[at] > run.last)
+                    return fault("frame " + std::to_string(pictures[at]) + " after " +
+                                 std::to_string(previous) + " in " + name);
+                previous = pictures[at++];
+            }
+        }
+        if (at != pictures.size())
+            return fault("pictures after the last run");
+        return {};
     }
     // The counters shown outside first..last (a picture without a counter is -1, outside too;
     // blank pictures are not frames of the video).

@@ -81,6 +81,7 @@ void MediaPlayer::observeProperties()
 void MediaPlayer::loadFile(const QString& path)
 {
     resetItemState();
+    beginOpening();
     // An absolute path: mpv never takes it for a URL, a protocol or an option.
     m_filePath = path.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     m_loadReplyId = m_nextReplyId++;
@@ -158,6 +159,7 @@ void MediaPlayer::readFrameTiming(std::function<void(const MediaAsset&)> then)
 void MediaPlayer::clearItem()
 {
     resetItemState();
+    endOpening();
     m_filePath.clear();
     if (m_mpv)
         sendCommand({QStringLiteral("stop")}, 0);
@@ -236,12 +238,17 @@ void MediaPlayer::becomeReady()
     emit readyToPlay();
     if (m_status != MediaPlayerStatus::readyToPlay)
         return; // a slot replaced or cleared the item
-    applyRate();
+    // The seek asked for while loading goes before the rate, which plays on from where it lands.
     if (m_seekWaiting && !m_seekInFlight) {
         SeekRequest waiting = std::move(*m_seekWaiting);
         m_seekWaiting.reset();
         sendSeek(std::move(waiting));
+    } else if (!m_seekInFlight && !m_seekWaiting && m_hasWindow &&
+               !showsFrameAt(m_windowStartSeconds)) {
+        seek(m_windowStartSeconds, 0, 0); // mpv opened elsewhere than the window's start
     }
+    if (!m_seekInFlight && !m_seekWaiting)
+        settleOpening();
 }
 
 void MediaPlayer::fail(const QString& errorText)
@@ -250,6 +257,7 @@ void MediaPlayer::fail(const QString& errorText)
     cancelSeeks();
     stopReverse();
     updateRate(0.0);
+    endOpening();
     m_errorText = errorText;
     setStatus(MediaPlayerStatus::failed);
 }
@@ -282,9 +290,10 @@ void MediaPlayer::setRate(double rate)
         return; // nothing left to play forwards: the rate stays 0
     if (rate != 0.0)
         bringMpvToTheScrub();
-    if (m_seekInFlight && (rate > 0.0) != (m_rate > 0.0))
+    // While the item opens mpv stays paused: nothing moves.
+    if (m_seekInFlight && !m_opening && (rate > 0.0) != (m_rate > 0.0))
         m_seekInFlight->playbackMoved = true;
-    const bool stopsForwardPlay = m_rate > 0.0 && rate == 0.0;
+    const bool stopsForwardPlay = m_rate > 0.0 && rate == 0.0 && !m_opening;
     updateRate(rate);
     // mpv may show one more frame before it stops: its time is read once the pause is done. A
     // pause asked again meanwhile keeps that read; only playing on drops it.
@@ -307,7 +316,7 @@ void MediaPlayer::updateRate(double rate)
 
 void MediaPlayer::applyRate()
 {
-    if (m_status != MediaPlayerStatus::readyToPlay)
+    if (m_status != MediaPlayerStatus::readyToPlay || m_opening)
         return;
     m_observers.setPlaying(m_rate != 0.0);
     if (m_rate < 0.0) {

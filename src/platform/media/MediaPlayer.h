@@ -37,6 +37,11 @@
 // never shows a frame that starts at or after the window's end (its "end" option), reverse play's
 // steps never go below its start, and seeks, steps and scrubs land within it.
 //
+// A new item's first picture is the one asked for: until the item is ready and the seek it was
+// given (or, with a window, the seek to the window's start) has landed, the render host holds
+// mpv's pictures back and mpv stays paused; then that frame is shown, and only then does a rate
+// asked meanwhile start playback from it.
+//
 // Scrubbing (a drag along a timeline) shows frames decoded by the player's own FrameScrubber in
 // place of mpv's picture, decoding on from the frame shown before instead of a seek to a key
 // frame each time; mpv moves only with the seek that ends the drag, and the still gives way
@@ -204,6 +209,11 @@ private:
     // MediaPlayer.cpp: item and rate.
     void observeProperties();
     void becomeReady();
+    // MediaPlayerOpening.cpp: the first picture of an item.
+    void beginOpening();
+    void settleOpening();
+    void endOpening();
+    bool showsFrameAt(double seconds) const; // the frame mpv shows is the one of that time
     // `then` runs with what was read, before the item can become ready.
     void readFrameTiming(std::function<void(const MediaAsset&)> then = {});
     void applyRotationFilter(int clockwiseDegrees);
@@ -246,6 +256,8 @@ private:
     // MediaPlayerWindow.cpp: the playback window.
     bool assignWindow(double startSeconds, double endSeconds); // false when unchanged
     double clampedToWindow(double seconds) const;
+    // Within the times that show the window's frames: its end's time shows its last frame.
+    double clampedToWindowFrames(double seconds) const;
     double lastTimeOfWindowFrames() const; // the latest time whose frame lies in the window
     bool atWindowEnd() const;
     bool heldAtWindowEnd() const; // stopped on the window's last frame at its end
@@ -275,6 +287,7 @@ private:
     qint64 m_entryId = -1;        // mpv's playlist entry of the current item
     qint64 m_startedEntryId = -1; // the entry mpv started last
     bool m_fileLoaded = false;
+    bool m_opening = false; // pictures and rate wait for the item's first landing
 
     double m_timeSeconds = 0.0;
     double m_mpvTimeSeconds = 0.0;    // mpv's time-pos: the pts of the frame shown
@@ -305,6 +318,7 @@ private:
     double m_volume = 1.0;
 
     std::optional<SeekRequest> m_seekInFlight;
+    QElapsedTimer m_seekSentClock; // since the seek in flight was sent
     bool m_seekAcknowledged = false;
     quint64 m_seekReplyId = 0;
     std::optional<SeekRequest> m_seekWaiting;

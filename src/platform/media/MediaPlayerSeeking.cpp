@@ -52,11 +52,12 @@ void MediaPlayer::stepByFrames(int count)
 
 double MediaPlayer::seekBaseSeconds() const
 {
-    // Steps add up while seeks are still running, so a held key moves frame after frame.
+    // Steps add up while seeks are still running, so a held key moves frame after frame. A seek
+    // to the window's end shows its last frame: steps count from that frame's times.
     if (m_seekWaiting)
-        return m_seekWaiting->targetSeconds;
+        return clampedToWindowFrames(m_seekWaiting->targetSeconds);
     if (m_seekInFlight)
-        return m_seekInFlight->targetSeconds;
+        return clampedToWindowFrames(m_seekInFlight->targetSeconds);
     if (m_scrubbing)
         return m_timeSeconds; // the frame the scrub shows
     return m_mpvTimeSeconds;  // the frame shown, also after a seek between two frames
@@ -121,14 +122,20 @@ void MediaPlayer::sendSeek(SeekRequest request)
     m_seekInFlight = std::move(request);
     m_seekAcknowledged = false;
     m_seekReplyId = m_nextReplyId++;
+    m_seekSentClock.start();
     sendCommand({QStringLiteral("seek"), QString::number(target, 'f', 6), flags}, m_seekReplyId);
 }
 
 double MediaPlayer::landedLateBySeconds(const SeekRequest& seek) const
 {
-    // Every time before the item's first picture shows that picture.
+    // Every time before the item's first picture shows that picture. Playing, mpv went on from
+    // the landing before its time was read: at most as far as it can have played since the seek
+    // was sent.
     const double limit = seek.targetSeconds + frameTimeToleranceSeconds + frameTimeSlackSeconds;
-    return m_mpvTimeSeconds - std::max(limit, m_firstFrameSeconds + frameTimeSlackSeconds);
+    const bool plays = m_rate > 0.0 && !m_opening;
+    const double playedSeconds = plays ? m_seekSentClock.elapsed() / 1000.0 * m_rate : 0.0;
+    return m_mpvTimeSeconds - playedSeconds -
+           std::max(limit, m_firstFrameSeconds + frameTimeSlackSeconds);
 }
 
 bool MediaPlayer::landedAfterTheFrame(const SeekRequest& seek) const
@@ -159,6 +166,7 @@ void MediaPlayer::stepBackToTheFrame()
     m_seekInFlight->steppedBack = true;
     m_seekAcknowledged = false;
     m_seekReplyId = m_nextReplyId++;
+    m_seekSentClock.start();
     sendCommand({QStringLiteral("frame-back-step")}, m_seekReplyId);
 }
 
@@ -219,6 +227,9 @@ void MediaPlayer::finishSeek(bool landed)
             reanchorReverse();
             m_observers.timeJumped();
         }
+        // The item's first picture is this frame; a still of a scrub gives way to it after.
+        if (!m_seekWaiting)
+            settleOpening();
         settleScrub(finished);
     }
     postCompletion(std::move(finished.completion), landed);
@@ -226,6 +237,8 @@ void MediaPlayer::finishSeek(bool landed)
         SeekRequest next = std::move(*m_seekWaiting);
         m_seekWaiting.reset();
         sendSeek(std::move(next));
+    } else if (!m_seekWaiting) {
+        settleOpening();
     }
 }
 

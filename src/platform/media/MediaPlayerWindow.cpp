@@ -119,6 +119,13 @@ double MediaPlayer::clampedToWindow(double seconds) const
     return std::clamp(seconds, m_windowStartSeconds, m_windowEndSeconds);
 }
 
+double MediaPlayer::clampedToWindowFrames(double seconds) const
+{
+    if (!m_hasWindow)
+        return seconds;
+    return std::clamp(seconds, m_windowStartSeconds, lastTimeOfWindowFrames());
+}
+
 double MediaPlayer::lastTimeOfWindowFrames() const
 {
     // The frame at a time starts at most a millisecond after it (FrameTiming.h): a time within

@@ -23,6 +23,7 @@
 struct MpvRenderedFrame {
     QImage picture;
     QList<QImage> scaled; // at the other views' sizes
+    quint64 ticket = 0;   // the last render asked for when this one began
 };
 
 // mpv's render context and the thread that renders with it. Made on the main thread; every call
@@ -68,16 +69,19 @@ public:
         m_scaledSizes = scaled;
     }
 
-    // Has the render thread draw the frame now and waits for it; whether it did.
-    bool renderAndWait()
+    // Has the render thread draw the frame now and waits for it: the ticket of that render (its
+    // frame's and any later one's), or 0 when it did not finish.
+    quint64 renderAndWait()
     {
         std::unique_lock lock(m_mutex);
         if (!m_thread)
-            return false;
+            return 0;
         const quint64 ticket = ++m_asked;
         m_wanted = true;
         m_wake.notify_all();
-        return m_done.wait_for(lock, std::chrono::seconds(1), [&] { return m_finished >= ticket; });
+        const bool done =
+            m_done.wait_for(lock, std::chrono::seconds(1), [&] { return m_finished >= ticket; });
+        return done ? ticket : 0;
     }
 
     // The oldest frame rendered and not taken yet (or, with `newest`, the latest, the older ones
@@ -137,6 +141,7 @@ private:
             // asks for the frame mpv holds.
             mpv_render_context_update(m_context.get());
             MpvRenderedFrame frame;
+            frame.ticket = ticket;
             frame.picture = render(size);
             if (!frame.picture.isNull()) {
                 for (const QSize& other : scaledSizes)

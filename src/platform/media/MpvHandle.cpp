@@ -77,6 +77,9 @@ MpvHandle startMpvCore(const MpvCoreSettings& settings, QString* errorText)
     // back from an end reached during another seek plays on if the player plays.
     setOption(core, "keep-open-pause", "no");
     setOption(core, "pause", "yes");
+    // The end of the sound is where playback ends once it has been heard, not once it is decoded:
+    // ended earlier, the last frames still waiting for their time were never shown.
+    setOption(core, "gapless-audio", "no");
     setOption(core, "vo", settings.rendersVideo ? "libmpv" : "null");
     setOption(core, "gpu-hwdec-interop", "no"); // software decoding: skip probing GPU drivers
     const QByteArray sound = settings.playsAudio ? mpvAudioOutputs(SoundOutputs::ofThisMachine())

@@ -7,6 +7,7 @@
 #include <QOpenGLContext>
 
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -88,30 +89,45 @@ bool MpvRenderHost::event(QEvent* event)
         return QObject::event(event);
     m_deliveryPending = false;
     // A frame still waiting for a surface's repaint is painted before the next replaces it.
-    if (m_hasFrame)
+    if (m_hasFrame && !m_held)
         emit frameReplacing();
     adoptRenderedFrame(false);
     return true;
 }
 
-void MpvRenderHost::adoptRenderedFrame(bool newest)
+void MpvRenderHost::adoptRenderedFrame(bool newest, quint64 minTicket)
 {
     int waiting = 0;
     std::optional<MpvRenderedFrame> frame = m_renderer->takeFrame(newest, &waiting);
     if (waiting > 0)
         postRenderedFrame();
-    if (!frame)
-        return; // taken already by a render the main thread waited for
+    if (!frame || m_held || frame->ticket < minTicket)
+        return; // taken already by a render the main thread waited for, held back, or older
     m_frame = std::move(frame->picture);
     m_viewFrames = std::move(frame->scaled);
     m_hasFrame = true;
     emit frameReady();
 }
 
+void MpvRenderHost::adoptWaitingFrames()
+{
+    int waiting = 0;
+    while (std::optional<MpvRenderedFrame> frame = m_renderer->takeFrame(false, &waiting)) {
+        if (m_held)
+            continue;
+        if (m_hasFrame)
+            emit frameReplacing();
+        m_frame = std::move(frame->picture);
+        m_viewFrames = std::move(frame->scaled);
+        m_hasFrame = true;
+        emit frameReady();
+    }
+}
+
 void MpvRenderHost::renderNow()
 {
-    if (m_renderer->renderAndWait())
-        adoptRenderedFrame(true);
+    if (const quint64 ticket = m_renderer->renderAndWait())
+        adoptRenderedFrame(true, ticket);
 }
 
 QSize MpvRenderHost::targetSize() const
@@ -182,10 +198,24 @@ void MpvRenderHost::releaseStill()
         return;
     m_still = QImage();
     // mpv's latest frame, drawn now: the one it shows after the seek that ended the still.
-    if (m_hasFrame)
+    if (m_hasFrame && !m_held)
         renderNow();
     else
         emit frameReady();
+}
+
+void MpvRenderHost::holdPictures()
+{
+    m_held = true;
+}
+
+void MpvRenderHost::releasePictures()
+{
+    if (!std::exchange(m_held, false))
+        return;
+    // Drawn now, so that no frame rendered while held (queued, or in the render under way) is
+    // handed on after it.
+    renderNow();
 }
 
 bool MpvRenderHost::hasPictureFor(QSize viewPixels) const
@@ -203,7 +233,7 @@ void MpvRenderHost::setViewSize(const QObject* view, QSize devicePixels)
     m_viewSizes.insert(view, devicePixels);
     updateRenderSizes();
     // A paused picture is redrawn at the new sizes at once.
-    if (m_hasFrame && (targetSize() != before || !hasPictureFor(devicePixels)))
+    if (m_hasFrame && !m_held && (targetSize() != before || !hasPictureFor(devicePixels)))
         renderNow();
 }
 

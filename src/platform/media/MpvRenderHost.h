@@ -18,6 +18,10 @@
 // surfaces show it until it is released, while mpv goes on rendering underneath; then mpv's
 // latest frame shows again at once.
 //
+// mpv's pictures can also be held back (while a new item opens on its way to the frame asked
+// for): mpv goes on rendering, the surfaces keep what they showed, and once released they show
+// mpv's frame of that moment first.
+//
 // Threading: main thread only, but for the render thread inside. mpv's update callback (an mpv
 // thread) only wakes the render thread; a rendered frame reaches the main thread by a queued
 // call, and calls that need the picture at once (a size change, the end of a still) wait for a
@@ -71,9 +75,18 @@ public:
     void showStill(const QImage& image);
     void releaseStill();
     bool showsStill() const { return !m_still.isNull(); }
+    // No frame of mpv's reaches the surfaces until releasePictures(), which draws the one mpv
+    // shows now (waiting for it) and hands it on.
+    void holdPictures();
+    void releasePictures();
+    bool holdsPictures() const { return m_held; }
     // Whether the host draws with mpv's software renderer, which does not turn pictures: the
     // player then turns a quarter-turned file in mpv's filters.
     bool drawsInSoftware() const;
+
+    // Hands on now, oldest first, the frames rendered while the main thread was late (for a
+    // surface about to show another player: the last frames of this one are not skipped).
+    void adoptWaitingFrames();
 
     // The surfaces showing the host, with their sizes in device pixels.
     void setViewSize(const QObject* view, QSize devicePixels);
@@ -91,7 +104,8 @@ private:
     explicit MpvRenderHost(std::unique_ptr<MpvFrameRenderer> renderer);
     void postRenderedFrame(); // render thread
     bool event(QEvent* event) override;
-    void adoptRenderedFrame(bool newest);
+    // Frames of renders begun before minTicket are let go.
+    void adoptRenderedFrame(bool newest, quint64 minTicket = 0);
     void renderNow();
     void updateRenderSizes();
     QSize targetSize() const;
@@ -106,5 +120,6 @@ private:
     QImage m_frame;
     QList<QImage> m_viewFrames; // mpv's frame at the other views' sizes
     bool m_hasFrame = false;
+    bool m_held = false;
     std::atomic_bool m_deliveryPending{false};
 };

@@ -38,6 +38,13 @@ void PlayerSurface::setPlayer(MediaPlayer* player)
 {
     if (player == m_player)
         return;
+    // The frames the old player rendered while this thread was late (the last ones of a clip
+    // at a cut into another file) are painted before it goes.
+    if (m_host) {
+        m_host->adoptWaitingFrames();
+        if (m_framePending && isVisible())
+            repaint();
+    }
     detachHost();
     m_player = player;
     attachHost();

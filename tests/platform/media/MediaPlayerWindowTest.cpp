@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 // A playback window keeps the picture within a clip of a 50 fps counter video, frames 50 to 99:
@@ -120,6 +121,36 @@ TEST_F(MediaPlayerWindow, SeeksStepsAndScrubsLandWithinTheWindow)
     ASSERT_TRUE(clip.seekAndWait(windowStart + 0.02));
     clip.player.stepByFrames(-3);
     EXPECT_TRUE(clip.restsOn(firstFrame, windowStart)) << clip.trace();
+}
+
+// On the window's last frame a step forward has nowhere to go; a step back shows the frame before,
+// whether the step forward (or a seek to the end) has landed when it is asked or is still on its
+// way: it counts from the last frame, not from the end.
+TEST_F(MediaPlayerWindow, AStepBackFromTheLastFrameShowsTheFrameBeforeItHoweverLateTheOneBefore)
+{
+    const struct {
+        const char* what;
+        std::function<void(PlaybackWindow&)> toTheEnd;
+        bool landsFirst;
+    } cases[] = {
+        {"a step forward that landed", [](PlaybackWindow& c) { c.player.stepByFrames(1); }, true},
+        {"a step forward on its way", [](PlaybackWindow& c) { c.player.stepByFrames(1); }, false},
+        {"a seek to the end on its way", [](PlaybackWindow& c) { c.player.seek(windowEnd, 0, 0); },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(clip.seekAndWait(windowEnd - 0.02));
+        ASSERT_TRUE(clip.restsOn(lastFrame, windowEnd - 0.02)) << clip.trace();
+        c.toTheEnd(clip);
+        if (c.landsFirst) {
+            ASSERT_TRUE(
+                waitUntilSteady([&] { return clip.frameShown() == lastFrame; }, 10000, 150));
+        }
+        clip.player.stepByFrames(-1);
+        EXPECT_TRUE(waitUntilSteady([&] { return clip.frameShown() == lastFrame - 1; }, 10000, 150))
+            << clip.trace();
+    }
 }
 
 TEST_F(MediaPlayerWindow, PlayedToItsEndItStopsOnTheLastFrameAndPlayThereIsRefused)

@@ -1,0 +1,56 @@
+// The first picture of a MediaPlayer's item. mpv shows a picture as it opens a file, before the
+// seek that takes it where the caller wants (aimed at a window's start before the file's frame
+// rate is known, or at 0 when the window came too late), and a rate applied on loading would
+// play on from there before that seek lands. So from loadFile on, the render host holds mpv's
+// pictures and the rate waits: once the item is ready and its first seek has landed, the frame
+// sought is drawn and shown first, and playback starts from it.
+
+#include "platform/media/MediaPlayer.h"
+
+#include "platform/media/FrameTiming.h"
+#include "platform/media/MpvRenderHost.h"
+
+#include <algorithm>
+#include <cmath>
+
+void MediaPlayer::beginOpening()
+{
+    m_opening = true;
+    if (m_renderHost)
+        m_renderHost->holdPictures();
+}
+
+void MediaPlayer::settleOpening()
+{
+    if (!std::exchange(m_opening, false))
+        return;
+    if (m_renderHost)
+        m_renderHost->releasePictures();
+    if (m_status != MediaPlayerStatus::readyToPlay)
+        return;
+    // A rate asked for while opening, from the frame now shown.
+    if (m_rate > 0.0 && m_mpvAtEnd) {
+        playedToEnd(); // the item opened on the end of its window: nothing to play
+        return;
+    }
+    applyRate();
+}
+
+void MediaPlayer::endOpening()
+{
+    // No picture to wait for (the item failed or is gone): the surfaces are free again.
+    m_opening = false;
+    if (m_renderHost)
+        m_renderHost->releasePictures();
+}
+
+bool MediaPlayer::showsFrameAt(double seconds) const
+{
+    // The frame at a time is the last one starting at or before it (FrameTiming.h); frames come
+    // no closer than the closest spacing known.
+    const double rate = std::max(m_frameRate, m_closestFrameRate);
+    if (rate <= 0.0)
+        return false;
+    const double limit = seconds + frameTimeToleranceSeconds + frameTimeSlackSeconds;
+    return m_mpvTimeSeconds <= limit && m_mpvTimeSeconds > limit - 1.0 / rate;
+}
