@@ -179,6 +179,7 @@ void ProjectionViewController::handleClipEnd(const ProductionItem& item)
         return;
     if (holdFreezeBeforeClipEnd(item))
         return;
+    beginCommand(); // the end decides what plays next
     m_isHandlingClipEnd = true;
     pausePlayback();
     const double endSeconds = double(clipPlayEndMs(item)) / 1000.0;
@@ -218,9 +219,10 @@ void ProjectionViewController::restartClip(qint64 fromMs, bool play)
     m_isSeeking = true;
     const double seconds = double(fromMs) / 1000.0;
     setCurrentTime(seconds);
+    const quint64 command = m_commandSerial;
     if (m_player)
-        seekExactly(seconds, [this, seconds, play](bool finished) {
-            finishRestartSeek(seconds, play, finished);
+        seekExactly(seconds, [this, seconds, play, command](bool finished) {
+            finishRestartSeek(seconds, play, command, finished);
         });
 }
 

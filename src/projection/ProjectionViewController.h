@@ -335,11 +335,18 @@ private:
     void dropPlayer(bool emptyItem);
     void installPeriodicTimeObserver();
     void watchItemStatus();
+    // Only the completion of the screen's latest seek runs: an overtaken one neither ends the
+    // seeking nor moves the time.
     void seekExactly(double seconds, std::function<void(bool finished)> completion);
     void finishSeek(qint64 ms, bool finished);
-    void finishClipStartSeek(qint64 startMs, bool finished);
+    void finishClipStartSeek(qint64 startMs, quint64 command, bool finished);
     void finishSeekFromPlayerTime(bool finished);
-    void finishRestartSeek(double seconds, bool play, bool finished);
+    void finishRestartSeek(double seconds, bool play, quint64 command, bool finished);
+    // Each command (a choice, play, pause, a rate, a frame step, a click on the bar, a skip, a
+    // stop) and each clip end takes a new serial: what an earlier one still has on its way (the
+    // play after a seek, the release of a freeze frame) runs only while its serial is the latest.
+    quint64 beginCommand() { return ++m_commandSerial; }
+    bool isLatestCommand(quint64 command) const { return command == m_commandSerial; }
     void playAtEffectiveRate(double rate);
     void setPlayingClip(bool playing);
     // Not playing first: a player may report the stop to its observers inside pause().
@@ -376,8 +383,8 @@ private:
     void activateDetailedFreezeFrame(const DetailedFreezeFrame& freeze, const ProductionItem& item,
                                      const DetailedEditConfig& config);
     void scheduleFreezeRelease(const QUuid& id, double seconds, double rate, qint64 durationMs);
-    void releaseFreezeFrame(const QUuid& id, double seconds, double rate);
-    void resumeAfterFreezeFrame(double rate);
+    void releaseFreezeFrame(const QUuid& id, double seconds, double rate, quint64 command);
+    void resumeAfterFreezeFrame(double rate, quint64 command);
     void showFreezeFrame(const FreezeFrameEvent& event);
     void hideFreezeFrame();
     const QList<OutputSegment>& segmentsFor(const ProductionItem& item,
@@ -467,6 +474,8 @@ private:
     double m_currentTime = 0.0;
     double m_duration = 0.0;
     quint64 m_loadGeneration = 0;
+    quint64 m_seekSerial = 0;    // the screen's latest seek
+    quint64 m_commandSerial = 0; // the latest command (beginCommand)
     double m_playbackRate = 1.0;
     bool m_isSlowMotionHalf = false;
     bool m_isMuted = true;

@@ -175,26 +175,35 @@ void ProjectionViewController::activateDetailedFreezeFrame(const DetailedFreezeF
     scheduleFreezeRelease(freeze.id, heldSeconds, savedRate, freeze.durationMs);
 }
 
+// The hold resumes the play it stopped, unless a command came since.
 void ProjectionViewController::scheduleFreezeRelease(const QUuid& id, double seconds, double rate,
                                                      qint64 durationMs)
 {
+    const quint64 command = m_commandSerial;
     QTimer::singleShot(m_services.freezeHoldIntervalMs(durationMs), this,
-                       [this, id, seconds, rate] { releaseFreezeFrame(id, seconds, rate); });
+                       [this, id, seconds, rate, command] {
+                           releaseFreezeFrame(id, seconds, rate, command);
+                       });
 }
 
-void ProjectionViewController::releaseFreezeFrame(const QUuid& id, double seconds, double rate)
+void ProjectionViewController::releaseFreezeFrame(const QUuid& id, double seconds, double rate,
+                                                  quint64 command)
 {
     // Cleared or replaced meanwhile (a clip change): nothing to release.
     if (!m_activeFreezeFrame || m_activeFreezeFrame->id != id)
         return;
     hideFreezeFrame();
-    if (m_player)
-        seekExactly(seconds, [this, rate](bool) { resumeAfterFreezeFrame(rate); });
+    // A step, a rate or a play during the hold left the picture where that command put it.
+    if (m_player && isLatestCommand(command))
+        seekExactly(seconds,
+                    [this, rate, command](bool) { resumeAfterFreezeFrame(rate, command); });
     react();
 }
 
-void ProjectionViewController::resumeAfterFreezeFrame(double rate)
+void ProjectionViewController::resumeAfterFreezeFrame(double rate, quint64 command)
 {
+    if (!isLatestCommand(command))
+        return;
     const double resumed = rate > 0 ? rate : 1.0;
     // Forward again after a hold met in reverse: the chosen rate says so, or the clip's end
     // would never be handled.

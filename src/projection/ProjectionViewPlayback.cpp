@@ -42,6 +42,7 @@ void ProjectionViewController::playClip(int index, bool backwards)
     const QList<ProductionItem> items = filteredItems();
     if (index < 0 || index >= items.size())
         return;
+    const quint64 command = beginCommand();
     m_reachedBackwards = backwards;
     const std::optional<int> found = ProjectionClipList::nearestVisibleIndex(items, index);
     if (!found) {
@@ -105,8 +106,9 @@ void ProjectionViewController::playClip(int index, bool backwards)
     installClipEndObserver(item);
     m_isSeeking = true;
     setCurrentTime(double(startMs) / 1000.0);
-    seekIntoClip(item, double(startMs) / 1000.0,
-                 [this, startMs](bool finished) { finishClipStartSeek(startMs, finished); });
+    seekIntoClip(item, double(startMs) / 1000.0, [this, startMs, command](bool finished) {
+        finishClipStartSeek(startMs, command, finished);
+    });
     react();
 }
 
@@ -218,6 +220,7 @@ void ProjectionViewController::setClipsHiddenInProjection(const QSet<QUuid>& ids
 
 void ProjectionViewController::togglePlayPause()
 {
+    beginCommand();
     m_drawingStrokes.clear();
     // A current row hidden from the projection (every row is) has nothing to play.
     const std::optional<ProductionItem> current = currentVisibleItem();
@@ -260,6 +263,7 @@ void ProjectionViewController::stepFrame(int direction)
         react();
         return;
     }
+    beginCommand();
     const ProductionItem item = items[m_currentClipIndex];
     if (!isClip(item)) {
         const double duration = staticSlideDurationSeconds(item);
@@ -331,6 +335,7 @@ void ProjectionViewController::setPlaybackRate(double rate)
         react();
         return;
     }
+    beginCommand();
     m_reachedBackwards = false; // as Play does
     if (m_player && (endsAtClipEnd(*current, rate > 0) || endsForWantOfVideo(*current, rate > 0))) {
         react();
@@ -384,6 +389,7 @@ void ProjectionViewController::playAtEffectiveRate(double rate)
 
 void ProjectionViewController::stopPlayback()
 {
+    beginCommand();
     setPlayingClip(false);
     removeClipEndObserver();
     dropPlayer(true);
@@ -440,6 +446,7 @@ void ProjectionViewController::reconcileCurrentClipWithFilter()
 
 void ProjectionViewController::pauseForDrawing()
 {
+    beginCommand();
     pausePlayback();
     react();
 }

@@ -66,6 +66,7 @@ void ProjectionViewController::configurePlayerForFilteredItems()
     if (m_currentClipIndex == index && m_currentClipItemId == item.id
         && m_activeProjectionVideoURL == url && m_player && m_player->hasCurrentItem())
         return;
+    beginCommand(); // the clip stands paused at its start
     diagnosticLog(QStringLiteral("🎬 ProjectionView: Configurando reproductor con %1 clips")
                       .arg(items.size()));
     diagnosticLog(QStringLiteral("   Clip activo: ")
@@ -274,11 +275,16 @@ void ProjectionViewController::seekExactly(double seconds,
     if (!std::isfinite(seconds))
         seconds = 0;
     const quint64 generation = m_loadGeneration;
+    const quint64 serial = ++m_seekSerial;
     QPointer<ProjectionViewController> self(this);
     m_player->seek(std::max(seconds, 0.0), 0.0, 0.0,
-                   [self, generation, completion = std::move(completion)](bool finished) {
-                       if (!self || self->m_loadGeneration != generation)
+                   [self, generation, serial, completion = std::move(completion)](bool finished) {
+                       // A seek asked after this one is still on its way, and says where the
+                       // picture goes and what follows.
+                       if (!self || self->m_loadGeneration != generation
+                           || self->m_seekSerial != serial)
                            return;
+                       self->m_isSeeking = false;
                        if (completion)
                            completion(finished);
                        self->react();
@@ -292,7 +298,8 @@ void ProjectionViewController::finishSeek(qint64 ms, bool finished)
     m_isSeeking = false;
 }
 
-void ProjectionViewController::finishClipStartSeek(qint64 startMs, bool finished)
+void ProjectionViewController::finishClipStartSeek(qint64 startMs, quint64 command,
+                                                   bool finished)
 {
     if (finished) {
         const double start = double(startMs) / 1000.0;
@@ -302,6 +309,9 @@ void ProjectionViewController::finishClipStartSeek(qint64 startMs, bool finished
         setCurrentTime(now);
     }
     m_isSeeking = false;
+    // A pause, a click on the bar or another command since the change of clip decided instead.
+    if (!isLatestCommand(command))
+        return;
     if (const std::optional<ProductionItem> item = currentVisibleItem();
         item && endsForWantOfVideo(*item, m_playbackRate > 0))
         return;
@@ -316,12 +326,13 @@ void ProjectionViewController::finishSeekFromPlayerTime(bool finished)
     m_isSeeking = false;
 }
 
-void ProjectionViewController::finishRestartSeek(double seconds, bool play, bool finished)
+void ProjectionViewController::finishRestartSeek(double seconds, bool play, quint64 command,
+                                                 bool finished)
 {
     if (finished)
         setCurrentTime(seconds);
     m_isSeeking = false;
-    if (play && m_player) {
+    if (play && m_player && isLatestCommand(command)) {
         playAtEffectiveRate(m_playbackRate);
         setPlayingClip(true);
     }

@@ -11,6 +11,7 @@ void ProjectionViewController::seekToRatio(double ratio)
         react();
         return;
     }
+    beginCommand();
     const ProductionItem& item = items[m_currentClipIndex];
     const double r = std::isfinite(ratio) ? std::clamp(ratio, 0.0, 1.0) : 0.0;
     if (item.kind == ProductionItemKind::clip) {
@@ -46,6 +47,7 @@ void ProjectionViewController::skipSeconds(double seconds)
 {
     m_drawingStrokes.clear();
     if (m_player) {
+        beginCommand();
         const double now = m_player->currentTimeSeconds();
         if (std::isfinite(now)) {
             // A skip back before the clip shows the video before it, which then plays on into
