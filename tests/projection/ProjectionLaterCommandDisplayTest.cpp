@@ -174,8 +174,9 @@ TEST_P(ProjectionLaterCommandDisplay, AClipChosenDuringTheHandoverPlaysAndALater
     ASSERT_TRUE(waitFor([&] { return commandGiven; }));
     EXPECT_TRUE(choseWhileSeeking);
     EXPECT_TRUE(playedOnceSought); // the choice plays, at the rate last asked
-    if (command == LaterCommand::pauseOncePlayed)
+    if (command == LaterCommand::pauseOncePlayed) {
         ASSERT_TRUE(pausedOncePlayedOn(p, shown)) << shown.text();
+    }
     ASSERT_TRUE(waitUntilSteady(
         [&] {
             const QList<int>& frames = shown.frames();
