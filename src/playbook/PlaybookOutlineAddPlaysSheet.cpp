@@ -14,11 +14,14 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 PlaybookOutlineAddPlaysSheet::PlaybookOutlineAddPlaysSheet(PlaybookOutlineEditor& editor,
                                                            PlayLibraryMetadataCatalog* catalog,
@@ -108,6 +111,9 @@ PlaybookOutlineAddPlaysSheet::PlaybookOutlineAddPlaysSheet(PlaybookOutlineEditor
     m_list->setMinimumHeight(280);
     m_list->setMaximumHeight(420);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->installEventFilter(this);
+    connect(m_list, &QListWidget::currentRowChanged, this,
+            &PlaybookOutlineAddPlaysSheet::orderRowControlsFromCurrentRow);
     column->addWidget(m_list);
     column->addStretch();
     scroll->setWidget(content);
@@ -136,6 +142,52 @@ QLabel* PlaybookOutlineAddPlaysSheet::destinationSentence() const
 void PlaybookOutlineAddPlaysSheet::cancelFromKeyboard()
 {
     m_editor.closeAddPlaysSheet();
+}
+
+bool PlaybookOutlineAddPlaysSheet::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_list && event->type() == QEvent::KeyPress &&
+        addCurrentRowFromKeyboard(*static_cast<QKeyEvent*>(event)))
+        return true;
+    return ModalSheet::eventFilter(watched, event);
+}
+
+bool PlaybookOutlineAddPlaysSheet::addCurrentRowFromKeyboard(const QKeyEvent& key)
+{
+    const bool press =
+        key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter || key.key() == Qt::Key_Space;
+    if (!press || (key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier ||
+        !m_list->currentItem())
+        return false;
+    // Taken on any row, so that Return never reaches the sheet's Cancel from the list; a key
+    // held down adds once, as a button does.
+    QPushButton* add = addButtonOfRow(m_list->currentRow());
+    if (add && !key.isAutoRepeat())
+        add->click(); // nothing while the play cannot be added
+    return true;
+}
+
+QPushButton* PlaybookOutlineAddPlaysSheet::addButtonOfRow(int row) const
+{
+    QListWidgetItem* item = m_list->item(row);
+    QWidget* widget = item ? m_list->itemWidget(item) : nullptr;
+    return widget ? widget->findChild<QPushButton*>(QStringLiteral("organizeAddPlay")) : nullptr;
+}
+
+void PlaybookOutlineAddPlaysSheet::orderRowControlsFromCurrentRow()
+{
+    // The rows' add buttons follow the list in the focus chain, from the current row's on (those
+    // of the rows above it last), and then what follows the list: Tab from a row reaches its
+    // button, and every button is still reached by Tab.
+    const int rows = m_list->count();
+    const int first = std::max(m_list->currentRow(), 0);
+    QWidget* previous = m_list;
+    for (int step = 0; step < rows; ++step) {
+        if (QPushButton* add = addButtonOfRow((first + step) % rows)) {
+            QWidget::setTabOrder(previous, add);
+            previous = add;
+        }
+    }
 }
 
 void PlaybookOutlineAddPlaysSheet::refresh()
@@ -215,6 +267,7 @@ void PlaybookOutlineAddPlaysSheet::refreshRows()
     addSection(localizedAppString("diagram.sin.cuadros"), m_editor.filteredPlaysWithoutSteps());
     addSection(localizedAppString("diagram.listas.para.exportar"),
                m_editor.filteredPlaysWithSteps());
+    orderRowControlsFromCurrentRow();
 }
 
 QWidget* PlaybookOutlineAddPlaysSheet::makeRow(const Play& play)

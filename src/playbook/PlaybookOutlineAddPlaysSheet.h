@@ -12,13 +12,16 @@ class PlayLibraryMetadataCatalog;
 class PlayLibraryPlayFilterPanel;
 class QComboBox;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QListWidget;
 class QPushButton;
 
-// Adds library plays, one click each, to the end of the outline editor's destination section.
-// It stays open for several additions; its filters and destination are the editor's, so they
-// outlive it. Cancel turns the editor's sheet flag off; the organiser closes it.
+// Adds library plays, one click each, to the end of the outline editor's destination section;
+// from the keyboard, the row the arrows are on is added by Return or Space, and Tab from it
+// reaches its add button. It stays open for several additions; its filters and destination are
+// the editor's, so they outlive it. Cancel turns the editor's sheet flag off; the organiser
+// closes it.
 class PlaybookOutlineAddPlaysSheet final : public ModalSheet {
     Q_OBJECT
 public:
@@ -37,11 +40,19 @@ public:
 
 protected:
     void cancelFromKeyboard() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* makeRow(const Play& play);
     void refreshDestination();
     void refreshRows();
+    // The add button of the list's row; null for a heading or no row.
+    QPushButton* addButtonOfRow(int row) const;
+    // Return, Enter and Space on the list press the current row's add button; true when the key
+    // is the list's.
+    bool addCurrentRowFromKeyboard(const QKeyEvent& key);
+    // Tab from the list reaches the current row's add button first.
+    void orderRowControlsFromCurrentRow();
 
     PlaybookOutlineEditor& m_editor;
     QPointer<PlayLibraryMetadataCatalog> m_catalog;

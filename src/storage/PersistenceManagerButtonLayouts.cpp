@@ -2,6 +2,7 @@
 
 #include "model/JsonCoding.h"
 #include "platform/ErrorDescriptions.h"
+#include "platform/Localization.h"
 #include "storage/StorageDebugLog.h"
 #include "storage/StorageFiles.h"
 
@@ -10,7 +11,7 @@
 #include <algorithm>
 
 namespace {
-const QString kTemplateName = QStringLiteral("ANÁLISIS DE RENDIMIENTO");
+const QString kTemplateNameKey = QStringLiteral("marking.analisis.de.rendimiento");
 
 ButtonDefinition makeButton(const QString& title, ButtonType type, const CGRectCodable& frame,
                             const QString& background)
@@ -63,7 +64,22 @@ QList<ButtonDefinition> templateButtons(const std::function<QString(const QStrin
 
 QString PersistenceManager::defaultButtonLayoutTemplateName()
 {
-    return kTemplateName;
+    return localizedAppString(kTemplateNameKey);
+}
+
+QString PersistenceManager::installedButtonLayoutTemplateName() const
+{
+    // The panel the program made while it ran in another language is still the built-in one:
+    // it keeps its name, and no second copy is made beside it.
+    const QString current = defaultButtonLayoutTemplateName();
+    if (fileExists(buttonLayoutFileURL(current)))
+        return current;
+    for (const QuillmereLanguagePreference language : allLanguagePreferences()) {
+        const QString name = localizedAppString(kTemplateNameKey, languageCode(language));
+        if (fileExists(buttonLayoutFileURL(name)))
+            return name;
+    }
+    return current;
 }
 
 QString PersistenceManager::buttonLayoutFileName(const QString& name)
@@ -134,7 +150,8 @@ void PersistenceManager::deleteButtonLayout(const QString& name, const QString& 
 void PersistenceManager::installDefaultButtonLayoutTemplate(
     const std::function<QString(const QString& key)>& localizedTitle)
 {
-    const QString path = buttonLayoutFileURL(kTemplateName);
+    const QString templateName = installedButtonLayoutTemplateName();
+    const QString path = buttonLayoutFileURL(templateName);
     // A missing template is the normal first start: installed without an alert.
     if (fileExists(path)) {
         StorageError error;
@@ -148,7 +165,8 @@ void PersistenceManager::installDefaultButtonLayoutTemplate(
                 problem = localizedErrorDescription(decodingError);
             }
         }
-        reportFailure(QStringLiteral("marking.no.se.pudo.cargar.la.botonera"), kTemplateName, problem);
+        reportFailure(QStringLiteral("marking.no.se.pudo.cargar.la.botonera"), templateName,
+                      problem);
         // Replaced only once a copy of it lies beside it.
         if (!setAsideUnreadableFile(path, problem))
             return;
@@ -158,7 +176,7 @@ void PersistenceManager::installDefaultButtonLayoutTemplate(
     panel.createdAt = Date::fromDateTime(QDateTime::currentDateTimeUtc());
     StorageError error;
     if (!writeFileAtomically(path, dumpJsonDocument(panel.toJson()), &error))
-        reportFailure(QStringLiteral("marking.no.se.pudo.guardar.la.botonera"), kTemplateName,
+        reportFailure(QStringLiteral("marking.no.se.pudo.guardar.la.botonera"), templateName,
                       error.description);
-    storageDebugLog(QStringLiteral("📋 Instalada plantilla de botonera «%1»").arg(kTemplateName));
+    storageDebugLog(QStringLiteral("📋 Instalada plantilla de botonera «%1»").arg(templateName));
 }

@@ -176,15 +176,28 @@ protected:
         return payload ? payload->list.name : QString();
     }
 
+    // The panels the program's first start leaves in the store, as its «Saved» list shows them.
+    QStringList firstStartPanels()
+    {
+        for (const QString& name : store->listButtonLayouts())
+            store->deleteButtonLayout(name);
+        return startedPanels();
+    }
+
+    // The panels after a start of the program over what the store holds.
+    QStringList startedPanels()
+    {
+        store->installDefaultButtonLayoutTemplate(
+            [](const QString& key) { return localizedAppString(key); });
+        return store->listButtonLayouts();
+    }
+
     // The built-in panel's last button, as the program installs the panel at its first start.
     QString builtInPanelsFoul()
     {
-        const QString path = store->buttonLayoutFileURL(QStringLiteral("ANÁLISIS DE RENDIMIENTO"));
-        QFile::remove(path);
-        store->installDefaultButtonLayoutTemplate(
-            [](const QString& key) { return localizedAppString(key); });
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
+        const QStringList panels = firstStartPanels();
+        QFile file(store->buttonLayoutFileURL(panels.value(0)));
+        if (panels.size() != 1 || !file.open(QIODevice::ReadOnly))
             return {};
         const auto panel = ButtonLayoutSnapshot::fromJson(parseJsonDocument(file.readAll()));
         return panel.buttons.isEmpty() ? QString() : panel.buttons.last().title;
@@ -259,6 +272,8 @@ TEST_F(NewDocumentTexts, AreWrittenInTheInterfacesLanguage)
          [this] { return rebuiltCategory(); }},
         {"the built-in panel's foul button", "Falta", "Foul",
          [this] { return builtInPanelsFoul(); }},
+        {"the built-in panel, its file and the Saved list", "ANÁLISIS DE RENDIMIENTO",
+         "PERFORMANCE ANALYSIS", [this] { return firstStartPanels().join(u'|'); }},
     };
     for (const auto& row : rows) {
         for (const auto& [language, expected] : {std::pair(Language::spanish, row.spanish),
@@ -288,4 +303,25 @@ TEST_F(NewDocumentTexts, AStoredTextStaysAsItWasWritten)
             texts.append(layer.text.value_or(QString()));
     }
     EXPECT_EQ(texts, (QStringList{"Charla", "Nuevo texto", "New text"}));
+}
+
+// The built-in panel the program made in one language stays the only one, under its name, when
+// the program starts in the other.
+TEST_F(NewDocumentTexts, TheBuiltInPanelKeepsTheNameItWasMadeWith)
+{
+    const std::pair<Language, const char*> rows[] = {
+        {Language::spanish, "ANÁLISIS DE RENDIMIENTO"},
+        {Language::english, "PERFORMANCE ANALYSIS"},
+    };
+    for (const auto& [madeIn, name] : rows) {
+        SCOPED_TRACE(name);
+        {
+            const ScopedInterfaceLanguage made(madeIn);
+            ASSERT_EQ(firstStartPanels(), QStringList{QString::fromUtf8(name)});
+        }
+        const ScopedInterfaceLanguage other(madeIn == Language::spanish ? Language::english
+                                                                        : Language::spanish);
+        EXPECT_EQ(startedPanels(), QStringList{QString::fromUtf8(name)});
+        EXPECT_TRUE(alerts.isEmpty());
+    }
 }

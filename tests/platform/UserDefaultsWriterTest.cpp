@@ -53,6 +53,22 @@ QString unwritableSettingsPath(QString* folder)
     return *folder + "/defaults.ini";
 }
 
+// Runs `change` as the calling thread ends, once its function has returned: the last moment of
+// a thread, before a join of it returns.
+void changeAsTheThreadEnds(std::function<void()> change)
+{
+    struct AtEnd {
+        std::function<void()> run;
+        ~AtEnd()
+        {
+            if (run)
+                run();
+        }
+    };
+    thread_local AtEnd atEnd;
+    atEnd.run = std::move(change);
+}
+
 } // namespace
 
 // A change is read back at once, on any thread, before anything is written; once synced, the
@@ -250,6 +266,13 @@ TEST(UserDefaultsWriter, EndingTheWriterThreadLosesNoChange)
     const QString path = unwritableSettingsPath(&folder);
     ASSERT_FALSE(path.isEmpty());
     UserDefaults defaults(path);
+    // The writer hears of the failure on its own thread, which makes a change as it ends: after
+    // its last write, while the ending waits for it. Only a writer started again writes that.
+    const std::thread::id testThread = std::this_thread::get_id();
+    defaults.setProblemHandler([&](const UserDefaults::Problem&) {
+        if (std::this_thread::get_id() != testThread)
+            changeAsTheThreadEnds([&] { defaults.setString("quillmere.ending", "c"); });
+    });
     defaults.endWriterThread(); // none started yet
     defaults.setString("quillmere.before", "a");
     defaults.sync();
@@ -257,6 +280,9 @@ TEST(UserDefaultsWriter, EndingTheWriterThreadLosesNoChange)
     ASSERT_TRUE(QDir().mkpath(folder));
     defaults.endWriterThread();
     EXPECT_EQ(onDisk(path).value("quillmere.before"), QString("a"));
+    EXPECT_TRUE(waitUntilSeen(
+        [&] { return onDisk(path).value("quillmere.ending") == QString("c"); }, 20000))
+        << "the change made as the writer ended was left without a writer";
 
     const int roundCount = 300;
     std::atomic<bool> changing{true};

@@ -1,6 +1,7 @@
 #include "playbook/PlaybookOutlineView.h"
 
 #include "app/AppDiagramScreen.h"
+#include "diagram/catalog/PlayDiagramRowWidgetList.h"
 #include "diagram/catalog/PlayLibraryMetadataSheets.h"
 #include "diagram/mode/CoreModeFixture.h"
 #include "diagram/mode/DiagramDrawMode.h"
@@ -417,6 +418,99 @@ TEST(PlaybookOutlineViewTest, TheAddPlaysSheetAddsEachClickAndStaysOpen)
     EXPECT_FALSE(f.view->presentedSheet());
     // The filter outlives the sheet.
     EXPECT_EQ(f.view->editor().nameFilter(), QStringLiteral("nada"));
+}
+
+// The coach walks the sheet's rows with the arrow keys and adds the row they are on from the
+// keyboard alone: Return, Enter or Space on it, or its add button reached by Tab. A play without
+// steps and a heading add nothing, and the sheet stays open for more.
+TEST(PlaybookOutlineViewTest, TheAddPlaysSheetAddsTheRowTheArrowsAreOnFromTheKeyboard)
+{
+    ViewFixture f;
+    const Play base = drawnPlay("Base");
+    const Play horns = drawnPlay("Cuernos", 2);
+    const Play empty = drawnPlay("Vacía", 0);
+    f.library = {base, horns, empty};
+    f.make();
+    QTest::mouseClick(
+        f.view->findChild<QPushButton*>(QStringLiteral("organizePlaceholderNewBlock")),
+        Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QTest::mouseClick(f.view->findChild<QPushButton*>(QStringLiteral("organizeAddPlays")),
+                      Qt::LeftButton);
+    QCoreApplication::processEvents();
+    auto* sheet = qobject_cast<PlaybookOutlineAddPlaysSheet*>(f.view->presentedSheet());
+    ASSERT_NE(sheet, nullptr);
+    auto* list = qobject_cast<PlayDiagramRowWidgetList*>(sheet->list());
+    ASSERT_NE(list, nullptr);
+    sheet->activateWindow();
+    QApplication::setActiveWindow(sheet);
+    QCoreApplication::processEvents();
+    const auto rowOf = [&](const Play& play) {
+        QPushButton* add = sheet->addButton(play.id);
+        return add ? list->rowOfWidget(add->parentWidget()) : -1;
+    };
+    const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        if (QWidget* focus = QApplication::focusWidget())
+            QTest::keyClick(focus, key, modifiers);
+        QCoreApplication::processEvents();
+    };
+    // The arrows from wherever the list's current row is.
+    const auto goTo = [&](int row) {
+        list->setFocus(Qt::TabFocusReason);
+        for (int presses = 0; presses < 10 && list->currentRow() != row; ++presses)
+            press(list->currentRow() < row ? Qt::Key_Down : Qt::Key_Up);
+        ASSERT_EQ(list->currentRow(), row);
+        ASSERT_EQ(QApplication::focusWidget(), list);
+    };
+    struct Row {
+        const char* name;
+        int row;
+        std::function<void()> keys;
+        std::optional<QUuid> added;
+    };
+    const Row rows[] = {
+        {"Return", rowOf(horns), [&] { press(Qt::Key_Return); }, horns.id},
+        {"the keypad's Enter", rowOf(base), [&] { press(Qt::Key_Enter, Qt::KeypadModifier); },
+         base.id},
+        {"Space", rowOf(horns), [&] { press(Qt::Key_Space); }, horns.id},
+        {"Tab to its add button, then Space", rowOf(base),
+         [&] {
+             press(Qt::Key_Tab);
+             EXPECT_EQ(QApplication::focusWidget(), sheet->addButton(base.id));
+             press(Qt::Key_Space);
+         },
+         base.id},
+        {"Tab to its add button, then Return", rowOf(horns),
+         [&] {
+             press(Qt::Key_Tab);
+             EXPECT_EQ(QApplication::focusWidget(), sheet->addButton(horns.id));
+             press(Qt::Key_Return);
+         },
+         horns.id},
+        {"Return on a play without steps", rowOf(empty), [&] { press(Qt::Key_Return); }, {}},
+        {"Return on a heading", rowOf(empty) - 1, [&] { press(Qt::Key_Return); }, {}},
+    };
+    QList<QUuid> expected;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        goTo(row.row);
+        row.keys();
+        if (row.added)
+            expected.append(*row.added);
+        QList<QUuid> added;
+        for (const PlaybookExportPlayReference& reference :
+             f.chapters().value(0).sections.value(0).references)
+            added.append(reference.playId);
+        EXPECT_EQ(added, expected);
+        EXPECT_TRUE(f.view->editor().showAddPlaysSheet());
+        EXPECT_TRUE(sheet->isVisible());
+    }
+    // Back from the add button, the keyboard is on its row again.
+    goTo(rowOf(horns));
+    press(Qt::Key_Tab);
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), list);
+    EXPECT_EQ(list->currentRow(), rowOf(horns));
 }
 
 TEST(PlaybookOutlineViewTest, TheBlockListSelectsAndItsMenuRenamesAndDeletes)

@@ -34,14 +34,15 @@ QStringList runningThreadNames()
     return names;
 }
 
-// LeakSanitizer passes over a running thread that has the kernel id of an earlier, joined thread
-// (the sanitizer keeps joined threads in its registry under their ids, and the ids come round
-// again on a machine that starts many processes), and reports what only that thread holds: the
-// slice magazine GLib keeps for an idle pool thread (2032 bytes), the thread object Qt made for
-// the settings writer. The threads that can end do so before the check, which waits until the
-// pool's have left the process: the pool's wait returns before each thread's own teardown, where
-// GLib frees the magazine. A pool of an object that outlives the tests keeps its threads: the
-// wait gives up after a few seconds.
+// LeakSanitizer passes over a running thread that has the kernel id of an earlier thread that
+// had ended and was not yet joined (the sanitizer keeps such a thread in its registry under its
+// id, where it shadows the running one, and the ids come round again on a machine that starts
+// many processes), and reports what only that thread holds: the slice magazine GLib keeps for
+// an idle pool thread (2032 bytes), the thread object Qt made for the settings writer. The
+// threads that can end do so before the check, which waits until the pool's have left the
+// process: the pool's wait returns before each thread's own teardown, where GLib frees the
+// magazine. A pool of an object that outlives the tests keeps its threads: the wait gives up
+// after a few seconds.
 void endThreadsThatCanEnd()
 {
     UserDefaults::standard().endWriterThread();

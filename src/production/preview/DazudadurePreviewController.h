@@ -291,6 +291,9 @@ private:
     void applyPlaybackWindow();
     bool playbackWindowEndsAtOutPoint() const;
     bool stoppedAtPlaybackWindowEnd() const;
+    // The time of the end label (PreviewTrim.cpp): the clip's out point in clip mode, the
+    // video's length in full mode; none while that length is unknown.
+    std::optional<double> endLabelMs() const;
     // Transport (PreviewTransport.cpp).
     double playbackPositionSeconds() const;
     // Where the clip stops playing: its out point, or its video's end before it.

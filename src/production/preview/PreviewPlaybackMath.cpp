@@ -122,7 +122,7 @@ QString previewTimelineLabel(double ms)
     return previewMinutesSecondsText(whole / 1000);
 }
 
-QString previewCurrentTimeLabel(double seconds)
+QString previewClockLabel(double ms)
 {
-    return previewMinutesSecondsText(std::max<qint64>(previewRounded(seconds).value_or(0), 0));
+    return previewMinutesSecondsText(std::max<qint64>(previewRounded(ms).value_or(0), 0) / 1000);
 }

@@ -58,8 +58,10 @@ double previewClampedTrimEnd(double proposedMs, double currentStartMs, double up
 QString previewMinutesSecondsText(qint64 seconds);
 // The range editor's tags: ms truncated, at least 0.
 QString previewTimelineLabel(double ms);
-// The current-time label: seconds rounded (halves away from zero), at least 0.
-QString previewCurrentTimeLabel(double seconds);
+// The two time labels, one rule for both, so that a playhead on the out point reads as the
+// out point: ms rounded to whole milliseconds (halves away from zero), at least 0 (0 when not
+// finite), then cut to whole seconds.
+QString previewClockLabel(double ms);
 
 // x to the nearest whole number, halves away from zero; none when not finite.
 std::optional<qint64> previewRounded(double value);

@@ -2,6 +2,7 @@
 
 #include "platform/Localization.h"
 
+#include <algorithm>
 #include <cmath>
 
 // Trimming: the range editor's callbacks, the commit of a finished trim, the in and out keys,
@@ -134,17 +135,27 @@ bool DazudadurePreviewController::controlsPanelVisible() const
 
 QString DazudadurePreviewController::currentTimeLabel() const
 {
-    return previewCurrentTimeLabel(playbackPositionSeconds());
+    // Read by the end label's rule and never beyond it while the end holds playback: a player
+    // resting on the out point may give a time a little past it. A playhead taken past the out
+    // point on purpose (no window holds it) shows where it is.
+    double ms = playbackPositionSeconds() * 1000.0;
+    const std::optional<double> endMs = endLabelMs();
+    if (endMs && (m_playbackMode == PreviewPlaybackMode::full || m_playbackWindowEnd))
+        ms = std::min(ms, *endMs);
+    return previewClockLabel(ms);
 }
 
 QString DazudadurePreviewController::endTimeLabel() const
 {
-    if (m_playbackMode == PreviewPlaybackMode::clip) {
-        const qint64 ms = std::max<qint64>(previewRounded(m_currentEndMs).value_or(0), 0);
-        return previewMinutesSecondsText(ms / 1000);
-    }
+    return previewClockLabel(endLabelMs().value_or(0));
+}
+
+std::optional<double> DazudadurePreviewController::endLabelMs() const
+{
+    if (m_playbackMode == PreviewPlaybackMode::clip)
+        return m_currentEndMs;
     const auto duration = m_player ? m_player->currentItemDurationSeconds() : std::nullopt;
     if (!duration || !std::isfinite(*duration))
-        return previewMinutesSecondsText(0);
-    return previewMinutesSecondsText(std::max<qint64>(previewRounded(*duration).value_or(0), 0));
+        return std::nullopt;
+    return *duration * 1000.0;
 }

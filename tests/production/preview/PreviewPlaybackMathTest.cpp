@@ -93,9 +93,12 @@ TEST(PreviewPlaybackMath, TrimClamps)
 
 TEST(PreviewPlaybackMath, LabelsAndCaptions)
 {
-    EXPECT_EQ(previewCurrentTimeLabel(59.4), "00:59");
-    EXPECT_EQ(previewCurrentTimeLabel(59.6), "01:00");
-    EXPECT_EQ(previewCurrentTimeLabel(std::nan("")), "00:00");
+    // The time labels cut whole seconds from whole milliseconds, as the clip's out point is.
+    EXPECT_EQ(previewClockLabel(59400), "00:59");
+    EXPECT_EQ(previewClockLabel(59600), "00:59");
+    EXPECT_EQ(previewClockLabel(59999.6), "01:00");
+    EXPECT_EQ(previewClockLabel(-5), "00:00");
+    EXPECT_EQ(previewClockLabel(std::nan("")), "00:00");
     EXPECT_EQ(previewTimelineLabel(59999), "00:59");
     EXPECT_EQ(previewTimelineLabel(-5), "00:00");
     EXPECT_EQ(previewMinutesSecondsText(75), "01:15");

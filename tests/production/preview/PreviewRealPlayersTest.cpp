@@ -114,6 +114,28 @@ TEST_F(PreviewRealPlayers, InClipModeAClipStopsAtItsOutPointAndPlaysAgainFromIts
     EXPECT_TRUE(waitFor(restsAtTheEnd)) << shownFrame();
 }
 
+TEST_F(PreviewRealPlayers, AtRestOnItsOutPointTheTimeShownIsTheClipsEnd)
+{
+    inputs.list.items[1].overrideOutMs = 2520; // 1 s ... 2.52 s
+    inputs.initialItemId = list.items[1].id;
+    DazudadurePreviewView& shown = showView();
+    DazudadurePreviewController& c = shown.controller();
+    auto* current = shown.findChild<QLabel*>(QStringLiteral("previewCurrentTime"));
+    auto* end = shown.findChild<QLabel*>(QStringLiteral("previewEndTime"));
+    ASSERT_TRUE(current && end);
+    ASSERT_TRUE(waitFor([&] { return c.player() && !c.isAwaitingLength(); }));
+    c.togglePlayPause();
+    ASSERT_TRUE(waitFor([&] { return c.isPlaying(); }));
+    ASSERT_TRUE(waitFor([&] {
+        return !c.isPlaying() && std::fabs(c.player()->currentTimeSeconds() - 2.52) < 1e-6;
+    }));
+    EXPECT_EQ(c.currentTimeLabel(), QStringLiteral("00:02"));
+    EXPECT_EQ(c.endTimeLabel(), QStringLiteral("00:02"));
+    EXPECT_TRUE(waitFor([&] { return current->text() == QStringLiteral("00:02"); }))
+        << current->text().toStdString();
+    EXPECT_EQ(end->text(), QStringLiteral("00:02"));
+}
+
 TEST_F(PreviewRealPlayers, OutRightAfterOpeningWritesNoOtherRange)
 {
     inputs.initialItemId = list.items[3].id; // 3 s ... 6 s
