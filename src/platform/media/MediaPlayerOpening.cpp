@@ -38,10 +38,11 @@ void MediaPlayer::settleOpening()
 
 void MediaPlayer::endOpening()
 {
-    // No picture to wait for (the item failed or is gone): the surfaces are free again.
+    // No picture to wait for (the item failed or is gone): none of its pictures so far shows,
+    // and the surfaces are free again.
     m_opening = false;
     if (m_renderHost)
-        m_renderHost->releasePictures();
+        m_renderHost->releasePictures(false);
 }
 
 bool MediaPlayer::showsFrameAt(double seconds) const

@@ -23,7 +23,7 @@
 struct MpvRenderedFrame {
     QImage picture;
     QList<QImage> scaled; // at the other views' sizes
-    quint64 ticket = 0;   // the last render asked for when this one began
+    quint64 ticket = 0;   // its render's number: renders are counted as they begin
 };
 
 // mpv's render context and the thread that renders with it. Made on the main thread; every call
@@ -76,12 +76,19 @@ public:
         std::unique_lock lock(m_mutex);
         if (!m_thread)
             return 0;
-        const quint64 ticket = ++m_asked;
+        const quint64 ticket = m_rendersBegun + 1;
         m_wanted = true;
         m_wake.notify_all();
         const bool done =
             m_done.wait_for(lock, std::chrono::seconds(1), [&] { return m_finished >= ticket; });
         return done ? ticket : 0;
+    }
+
+    // The ticket the next render will have: frames with a lower one were begun before now.
+    quint64 nextTicket()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_rendersBegun + 1;
     }
 
     // The oldest frame rendered and not taken yet (or, with `newest`, the latest, the older ones
@@ -133,7 +140,7 @@ private:
             if (m_stopping)
                 break;
             m_wanted = false;
-            const quint64 ticket = m_asked;
+            const quint64 ticket = ++m_rendersBegun;
             const QSize size = m_pictureSize;
             const QList<QSize> scaledSizes = m_scaledSizes;
             lock.unlock();
@@ -175,7 +182,7 @@ private:
     std::condition_variable m_done;
     bool m_wanted = false;
     bool m_stopping = false;
-    quint64 m_asked = 0;
+    quint64 m_rendersBegun = 0;
     quint64 m_finished = 0;
     QSize m_pictureSize{64, 64};
     QList<QSize> m_scaledSizes;

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QOpenGLContext>
 
+#include <algorithm>
 #include <mutex>
 #include <utility>
 
@@ -101,7 +102,7 @@ void MpvRenderHost::adoptRenderedFrame(bool newest, quint64 minTicket)
     std::optional<MpvRenderedFrame> frame = m_renderer->takeFrame(newest, &waiting);
     if (waiting > 0)
         postRenderedFrame();
-    if (!frame || m_held || frame->ticket < minTicket)
+    if (!frame || m_held || frame->ticket < std::max(minTicket, m_firstTicket))
         return; // taken already by a render the main thread waited for, held back, or older
     m_frame = std::move(frame->picture);
     m_viewFrames = std::move(frame->scaled);
@@ -113,7 +114,7 @@ void MpvRenderHost::adoptWaitingFrames()
 {
     int waiting = 0;
     while (std::optional<MpvRenderedFrame> frame = m_renderer->takeFrame(false, &waiting)) {
-        if (m_held)
+        if (m_held || frame->ticket < m_firstTicket)
             continue;
         if (m_hasFrame)
             emit frameReplacing();
@@ -209,13 +210,14 @@ void MpvRenderHost::holdPictures()
     m_held = true;
 }
 
-void MpvRenderHost::releasePictures()
+void MpvRenderHost::releasePictures(bool drawNow)
 {
     if (!std::exchange(m_held, false))
         return;
-    // Drawn now, so that no frame rendered while held (queued, or in the render under way) is
-    // handed on after it.
-    renderNow();
+    // No frame rendered while held (queued, or in the render under way) is handed on after.
+    m_firstTicket = m_renderer->nextTicket();
+    if (drawNow)
+        renderNow();
 }
 
 bool MpvRenderHost::hasPictureFor(QSize viewPixels) const

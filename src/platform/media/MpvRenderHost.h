@@ -76,9 +76,10 @@ public:
     void releaseStill();
     bool showsStill() const { return !m_still.isNull(); }
     // No frame of mpv's reaches the surfaces until releasePictures(), which draws the one mpv
-    // shows now (waiting for it) and hands it on.
+    // shows now (waiting for it) and hands it on, or with drawNow false lets go of the frames
+    // rendered meanwhile and hands on only those of later renders.
     void holdPictures();
-    void releasePictures();
+    void releasePictures(bool drawNow = true);
     bool holdsPictures() const { return m_held; }
     // Whether the host draws with mpv's software renderer, which does not turn pictures: the
     // player then turns a quarter-turned file in mpv's filters.
@@ -121,5 +122,6 @@ private:
     QList<QImage> m_viewFrames; // mpv's frame at the other views' sizes
     bool m_hasFrame = false;
     bool m_held = false;
+    quint64 m_firstTicket = 0; // frames of renders before it are let go
     std::atomic_bool m_deliveryPending{false};
 };
