@@ -21,6 +21,7 @@
 
 struct KeyEventInfo;
 class ExportCancellation;
+class MediaAsset;
 
 // The transport's shuttle: fast forward or backward at speedSteps[level], or no shuttle speed.
 struct EditorSpeedMode {
@@ -48,6 +49,11 @@ struct EditorViewInputs {
     // The folder the export's save panel opens at (the preferences' export folder); none: the
     // panel's own.
     std::function<QString()> exportFolder;
+    // Reads what the file of a clip's video says of itself, calling `done` on the main thread
+    // unless `context` went first; none: MediaAsset::loadAsync.
+    std::function<void(const QString& path, QObject* context,
+                       std::function<void(const MediaAsset&)> done)>
+        readVideoFile;
 };
 
 // The editor screen's state and operations: the working copy of the project, the preview's

@@ -303,6 +303,11 @@ void EditorView::handlePlaybackTick(AppStatePlayer* player, double seconds)
     // Reverse play ends at the in point by the player's own stop (stopAtInPoint).
     if (tm < outPointMs(clip))
         return;
+    // Paused, the player moved the picture onto the out point by itself: its window came to end
+    // under the picture once where the video's picture ends was read. Nothing played up to it;
+    // the preview rests on the clip's last frame.
+    if (!wasPlaying && player->rate() == 0)
+        return;
     // A player that stopped at the end of its file was playing up to this out point.
     m_isPlaying = m_isPlaying || wasPlaying;
     reachOutPoint(clip, player);

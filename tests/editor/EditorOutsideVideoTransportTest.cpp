@@ -244,6 +244,81 @@ TEST_F(EditorOutsideVideoTransport, TheClipsAroundAnOutsideVideoShowTheirOwnFram
     }
 }
 
+// Where the outside video's picture ends is read from its file after its player was made: until
+// then the editor takes the file's length (its sound's) for the end. Read while the preview rests
+// at that end, past the picture's, the picture stays on the last frame, paused, and M goes on
+// into D; read while it plays there, playback goes on into D.
+TEST_F(EditorOutsideVideoTransport, ThePictureEndReadLateLeavesThePreviewAtTheEnd)
+{
+    enum class Rest { soughtToTheEnd, steppedPastTheLastFrame, playing };
+    const struct {
+        const char* name;
+        Rest rest;
+        OutsideVideoOrder order;
+    } cases[] = {
+        {"sought to the end, imported", Rest::soughtToTheEnd, OutsideVideoOrder::imported},
+        {"stepped past the last frame, imported", Rest::steppedPastTheLastFrame,
+         OutsideVideoOrder::imported},
+        {"stepped past the last frame, reopened", Rest::steppedPastTheLastFrame,
+         OutsideVideoOrder::reopened},
+        {"playing, imported", Rest::playing, OutsideVideoOrder::imported},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        reads.heldPath = QFileInfo(soundPastThePicture()).absoluteFilePath();
+        makeProject(test.order);
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(reads.hasHeld());
+        switch (test.rest) {
+        case Rest::soughtToTheEnd:
+            editor().seekTimeline(c.positionMs + 19989);
+            ASSERT_TRUE(waitUntilSteady(
+                [&] {
+                    return !editor().isPlaying() && frameShown() == 598 &&
+                           editor().currentTime() == c.positionMs + 19989;
+                },
+                20000, 80))
+                << trace();
+            break;
+        case Rest::steppedPastTheLastFrame:
+            seekIntoTheOutsideVideo(597);
+            press(Qt::Key_M);
+            ASSERT_TRUE(pausedOn(c, 598)) << trace();
+            // The frame after it, by the file's length: the picture stays, the time goes there.
+            press(Qt::Key_M);
+            ASSERT_TRUE(waitUntilSteady(
+                [&] {
+                    return !editor().isPlaying() && isSelected(c) && frameShown() == 598 &&
+                           std::abs(sourceMs() - 599 * 1000 / fps.at(c.mediaId)) < 0.01;
+                },
+                20000, 80))
+                << trace();
+            break;
+        case Rest::playing:
+            seekIntoTheOutsideVideo(570);
+            press(Qt::Key_K);
+            ASSERT_TRUE(waitFor([&] { return editor().isPlaying() && frameShown() >= 575; }))
+                << trace();
+            break;
+        }
+        reads.release();
+        if (test.rest == Rest::playing) {
+            ASSERT_TRUE(waitFor([&] {
+                return editor().isPlaying() && isSelected(d) && frameShown() > firstFrame(d) + 2;
+            })) << trace();
+            press(Qt::Key_K);
+            ASSERT_TRUE(pausedOn(d)) << trace();
+        } else {
+            ASSERT_TRUE(restsOnThePictureEnd()) << trace();
+            press(Qt::Key_M);
+            ASSERT_TRUE(pausedOn(d, firstFrame(d))) << trace();
+        }
+        window.reset();
+        reads.heldPath.clear();
+    }
+}
+
 // As the clips around an outside video were met: imported and played in the same run, the
 // match's video listed or not.
 TEST_F(EditorOutsideVideoTransportDisplay, TheClipsAroundAnOutsideVideoShowTheirOwnFrames)

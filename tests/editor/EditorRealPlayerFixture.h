@@ -5,6 +5,7 @@
 #include "editor/EditorScreen.h"
 #include "editor/EditorTimelineView.h"
 #include "model/ProductionSnapshot.h"
+#include "platform/media/MediaAsset.h"
 #include "platform/media/MediaPlayer.h"
 #include "state/MediaAppStatePlayer.h"
 #include "support/TestVideos.h"
@@ -15,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -22,6 +24,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <utility>
 
 // The editor over real players on generated counter videos (frames read back; the players of
 // the display suites draw their pictures as well).
@@ -43,6 +46,41 @@ inline QString soundPastThePicture()
         {"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=19.99", "-map", "0:v",
          "-map", "1:a", "-c:v", "copy", "-c:a", "aac"});
 }
+
+// The editor's reads of its clips' files, which a test may hold back for a file and let go of
+// later: as a slow disk answers after the clip's player was made.
+class HeldVideoReads {
+public:
+    // The reader the editor gets; the file at `heldPath` waits for release().
+    std::function<void(const QString&, QObject*, std::function<void(const MediaAsset&)>)> reader()
+    {
+        return [this](const QString& path, QObject* context,
+                      std::function<void(const MediaAsset&)> done) {
+            QPointer<QObject> guard(context);
+            MediaAsset::loadAsync(path, context,
+                                  [this, path, guard, done](const MediaAsset& asset) {
+                                      if (path != heldPath)
+                                          done(asset);
+                                      else
+                                          held.append([guard, done, asset] {
+                                              if (guard)
+                                                  done(asset);
+                                          });
+                                  });
+        };
+    }
+    bool hasHeld() const { return !held.isEmpty(); }
+    void release()
+    {
+        for (const auto& read : std::exchange(held, {}))
+            read();
+    }
+
+    QString heldPath;
+
+private:
+    QList<std::function<void()>> held;
+};
 
 // The editor screen over the same players, driven through its buttons and its timeline.
 class EditorScreenRealPlayer : public ::testing::Test {
@@ -71,6 +109,7 @@ protected:
         inputs.project.outsideMedia = outsideMedia;
         inputs.mediaItems = media;
         inputs.productionLists.append(ProductionList{});
+        inputs.readVideoFile = reads.reader();
         EditorScreenServices services;
         services.playerFactory = &players;
         window = std::make_unique<QWidget>();
@@ -110,6 +149,7 @@ protected:
                player && player->rate() == rate;
     }
 
+    HeldVideoReads reads;
     MediaAppStatePlayerFactory players;
     std::unique_ptr<QWidget> window;
     EditorScreen* screen = nullptr;

@@ -386,6 +386,25 @@ TEST_F(EditorTransport, ClipsWithoutTheirVideoArePassedOver)
     EXPECT_EQ(editor->currentTime(), 2000);
 }
 
+// Paused, a picture the player moved onto the out point by itself (its window came to end under
+// it) stays there: nothing played up to the next clip. Play goes on into it.
+TEST_F(EditorTransport, APausedPictureMovedOntoTheOutPointRestsThere)
+{
+    makeThree();
+    preview(x);
+    editor->pausePreview();
+    player().tick(2.0);
+    settle();
+    EXPECT_EQ(editor->selectedEditorClip()->id, x.id);
+    EXPECT_EQ(editor->currentTime(), 2000);
+    EXPECT_FALSE(editor->isPlaying());
+    EXPECT_EQ(player().rate(), 0);
+    editor->togglePlayPause();
+    settle();
+    EXPECT_EQ(editor->selectedEditorClip()->id, y.id);
+    EXPECT_TRUE(editor->isPlaying());
+}
+
 TEST_F(EditorTransport, TicksBeforeASeekHasLandedAreNoOutPoint)
 {
     makeThree();
