@@ -237,8 +237,9 @@ private:
     std::optional<Media> mediaFor(const EditorClip& clip) const;
     // Whether the editor has the clip's video: its media is in the lists and names a file. A clip
     // without one has nothing to show, and no other file's picture may stand for it: the preview
-    // never selects it, playback, steps, jumps and the clip buttons pass over it, and a time in
-    // it is passed by as a gap between clips is.
+    // never selects it, playback, steps, jumps and the clip buttons pass over it, and the
+    // timeline's times go to the clips that can be shown (a time in such a clip counts as one
+    // between them, or before the first or after the last of them).
     bool hasVideo(const EditorClip& clip) const;
     // The timeline's video clips that have their video, in order.
     QList<EditorClip> clipsWithVideo() const;
