@@ -124,7 +124,8 @@ void EditorView::readClipVideos()
             continue;
         const QUuid mediaId = media->id;
         m_readVideos.insert(mediaId, {});
-        MediaAsset::loadAsync(path, this, [this, mediaId](const MediaAsset& asset) {
+        const auto read = m_inputs.readVideoFile ? m_inputs.readVideoFile : &MediaAsset::loadAsync;
+        read(path, this, [this, mediaId](const MediaAsset& asset) {
             if (!asset.isValid())
                 return;
             ReadVideo& read = m_readVideos[mediaId];

@@ -21,6 +21,7 @@
 
 struct KeyEventInfo;
 class ExportCancellation;
+class MediaAsset;
 
 // The transport's shuttle: fast forward or backward at speedSteps[level], or no shuttle speed.
 struct EditorSpeedMode {
@@ -48,6 +49,11 @@ struct EditorViewInputs {
     // The folder the export's save panel opens at (the preferences' export folder); none: the
     // panel's own.
     std::function<QString()> exportFolder;
+    // Reads what the file of a clip's video says of itself, calling `done` on the main thread
+    // unless `context` went first; none: MediaAsset::loadAsync.
+    std::function<void(const QString& path, QObject* context,
+                       std::function<void(const MediaAsset&)> done)>
+        readVideoFile;
 };
 
 // The editor screen's state and operations: the working copy of the project, the preview's
@@ -198,6 +204,8 @@ public:
     void applyClipPlaybackRate();
     void installPlaybackObserver();
     void handlePlaybackTick(AppStatePlayer* player, double seconds);
+    // The clip after or before the clip on the timeline whose video the editor has; clips without
+    // one are passed over (see hasVideo).
     std::optional<EditorClip> nextTimelineVideoClip(const EditorClip& clip) const;
     std::optional<EditorClip> previousTimelineVideoClip(const EditorClip& clip) const;
     QString reverseSpeedBadge() const;
@@ -227,6 +235,15 @@ private:
 
     // The clip's media, with what its file said of a rate or a length the media does not record.
     std::optional<Media> mediaFor(const EditorClip& clip) const;
+    // Whether the editor has the clip's video: its media is in the lists and names a file. A clip
+    // without one has nothing to show, and no other file's picture may stand for it: the preview
+    // never selects it, playback, steps, jumps and the clip buttons pass over it, and the
+    // timeline's times go to the clips that can be shown (a time in such a clip counts as one
+    // between them, or before the first or after the last of them).
+    bool hasVideo(const EditorClip& clip) const;
+    // The timeline's video clips that have their video, in order.
+    QList<EditorClip> clipsWithVideo() const;
+    std::optional<EditorClip> neighbourClipWithVideo(const EditorClip& clip, int direction) const;
     // Reads once, off the main thread, what the file of each clip's video says of itself.
     void readClipVideos();
     // The clip made the previewed one, as the user or playback moves there.
@@ -309,7 +326,6 @@ private:
     void setExportState(bool inProgress, double progress, const QString& status);
     void endExportAfterHold(int generation);
     void stepFrame(int direction);
-    std::optional<int> indexOfSelectedClip(const QList<EditorClip>& clips) const;
 
     EditorViewInputs m_inputs;
     AppStatePlayerFactory* m_playerFactory = nullptr;

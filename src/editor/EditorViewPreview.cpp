@@ -15,6 +15,34 @@ QList<EditorClip> EditorView::timelineVideoClips() const
     return ::timelineVideoClips(m_currentProject);
 }
 
+bool EditorView::hasVideo(const EditorClip& clip) const
+{
+    const std::optional<Media> media = mediaFor(clip);
+    return media && media->videoPath;
+}
+
+QList<EditorClip> EditorView::clipsWithVideo() const
+{
+    QList<EditorClip> clips = timelineVideoClips();
+    clips.removeIf([this](const EditorClip& clip) { return !hasVideo(clip); });
+    return clips;
+}
+
+std::optional<EditorClip> EditorView::neighbourClipWithVideo(const EditorClip& clip,
+                                                             int direction) const
+{
+    const QList<EditorClip> clips = timelineVideoClips();
+    for (int i = 0; i < clips.size(); ++i) {
+        if (clips[i].id != clip.id)
+            continue;
+        for (int j = i + direction; j >= 0 && j < clips.size(); j += direction)
+            if (hasVideo(clips[j]))
+                return clips[j];
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 double EditorView::playbackDurationMs() const
 {
     return double(::projectDurationMs(m_currentProject));
@@ -206,7 +234,8 @@ void EditorView::seekTimeline(qint64 timelineMs)
 
 void EditorView::seekTimelineTo(qint64 timelineMs, bool dragging)
 {
-    const QList<EditorClip> clips = timelineVideoClips();
+    // The player of the file shown before would stand for a clip without its video.
+    const QList<EditorClip> clips = clipsWithVideo();
     if (clips.isEmpty())
         return;
     const qint64 t = editorClampedMs(timelineMs);

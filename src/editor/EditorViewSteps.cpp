@@ -139,8 +139,10 @@ std::optional<EditorClip> EditorView::neighbourClipWithFrames(const EditorClip& 
             index = i;
     if (index < 0)
         return std::nullopt;
-    // Passed over as playback passes them, and said so.
+    // Passed over as playback passes them, and said so; a clip without its video shows nothing.
     for (int i = index + direction; i >= 0 && i < clips.size(); i += direction) {
+        if (!hasVideo(clips[i]))
+            continue;
         if (!startsPastVideoEnd(clips[i]))
             return clips[i];
         notePastVideoEnd(clips[i]);

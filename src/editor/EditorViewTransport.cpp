@@ -108,46 +108,34 @@ void EditorView::applySpeedMode(const EditorSpeedMode& mode)
     setSpeedMode(mode);
 }
 
-std::optional<int> EditorView::indexOfSelectedClip(const QList<EditorClip>& clips) const
-{
-    if (!m_selectedEditorClip)
-        return std::nullopt;
-    for (int i = 0; i < clips.size(); ++i)
-        if (clips[i].id == m_selectedEditorClip->id)
-            return i;
-    return std::nullopt;
-}
-
 bool EditorView::hasPreviousClip() const
 {
-    const std::optional<int> index = indexOfSelectedClip(timelineVideoClips());
-    return index && *index > 0;
+    return m_selectedEditorClip && previousTimelineVideoClip(*m_selectedEditorClip);
 }
 
 bool EditorView::hasNextClip() const
 {
-    const QList<EditorClip> clips = timelineVideoClips();
-    const std::optional<int> index = indexOfSelectedClip(clips);
-    return index && *index < clips.size() - 1;
+    return m_selectedEditorClip && nextTimelineVideoClip(*m_selectedEditorClip);
 }
 
 void EditorView::goToPreviousClip()
 {
-    const QList<EditorClip> clips = timelineVideoClips();
-    const std::optional<int> index = indexOfSelectedClip(clips);
-    if (!index || *index == 0)
+    if (!m_selectedEditorClip)
         return;
-    selectClipForPreview(clips[*index - 1]);
+    const std::optional<EditorClip> previous = previousTimelineVideoClip(*m_selectedEditorClip);
+    if (!previous)
+        return;
+    selectClipForPreview(*previous);
     if (m_isPlaying)
-        m_reachedBackwardsClipId = clips[*index - 1].id;
+        m_reachedBackwardsClipId = previous->id;
 }
 
 void EditorView::goToNextClip()
 {
-    const QList<EditorClip> clips = timelineVideoClips();
-    const std::optional<int> index = indexOfSelectedClip(clips);
-    if (index && *index < clips.size() - 1)
-        selectClipForPreview(clips[*index + 1]);
+    if (!m_selectedEditorClip)
+        return;
+    if (const std::optional<EditorClip> next = nextTimelineVideoClip(*m_selectedEditorClip))
+        selectClipForPreview(*next);
 }
 
 void EditorView::toggleMute()
@@ -283,20 +271,12 @@ double EditorView::outPointMs(const EditorClip& clip) const
 
 std::optional<EditorClip> EditorView::nextTimelineVideoClip(const EditorClip& clip) const
 {
-    const QList<EditorClip> clips = timelineVideoClips();
-    for (int i = 0; i < clips.size(); ++i)
-        if (clips[i].id == clip.id)
-            return i + 1 < clips.size() ? std::optional<EditorClip>(clips[i + 1]) : std::nullopt;
-    return std::nullopt;
+    return neighbourClipWithVideo(clip, 1);
 }
 
 std::optional<EditorClip> EditorView::previousTimelineVideoClip(const EditorClip& clip) const
 {
-    const QList<EditorClip> clips = timelineVideoClips();
-    for (int i = 0; i < clips.size(); ++i)
-        if (clips[i].id == clip.id)
-            return i > 0 ? std::optional<EditorClip>(clips[i - 1]) : std::nullopt;
-    return std::nullopt;
+    return neighbourClipWithVideo(clip, -1);
 }
 
 void EditorView::endPlayback(AppStatePlayer* player)
@@ -322,6 +302,11 @@ void EditorView::handlePlaybackTick(AppStatePlayer* player, double seconds)
     showSourceTime(clip, tm);
     // Reverse play ends at the in point by the player's own stop (stopAtInPoint).
     if (tm < outPointMs(clip))
+        return;
+    // Paused, the player moved the picture onto the out point by itself: its window came to end
+    // under the picture once where the video's picture ends was read. Nothing played up to it;
+    // the preview rests on the clip's last frame.
+    if (!wasPlaying && player->rate() == 0)
         return;
     // A player that stopped at the end of its file was playing up to this out point.
     m_isPlaying = m_isPlaying || wasPlaying;

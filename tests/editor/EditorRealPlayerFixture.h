@@ -4,14 +4,19 @@
 
 #include "editor/EditorScreen.h"
 #include "editor/EditorTimelineView.h"
+#include "model/ProductionSnapshot.h"
+#include "platform/media/MediaAsset.h"
 #include "platform/media/MediaPlayer.h"
 #include "state/MediaAppStatePlayer.h"
 #include "support/TestVideos.h"
 #include "support/WaitUntil.h"
 #include "ui/UnifiedTimelineBar.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -19,6 +24,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <utility>
 
 // The editor over real players on generated counter videos (frames read back; the players of
 // the display suites draw their pictures as well).
@@ -29,6 +35,52 @@ inline bool waitFor(const std::function<bool()>& condition, int timeoutMs = 2000
 {
     return waitUntilSeen(condition, timeoutMs);
 }
+
+// An outside video whose sound runs on past its picture: 599 frames at 29.97 fps, the last one
+// (598) starting at 19,953 ms, the picture ending at 19,986.6 ms, the sound and the file 19.99 s
+// long.
+inline QString soundPastThePicture()
+{
+    return TestVideos::derived(
+        QStringLiteral("editor-sound-past-picture.mp4"), TestVideos::path({320, 240, 29.97, 19.97}),
+        {"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=19.99", "-map", "0:v",
+         "-map", "1:a", "-c:v", "copy", "-c:a", "aac"});
+}
+
+// The editor's reads of its clips' files, which a test may hold back for a file and let go of
+// later: as a slow disk answers after the clip's player was made.
+class HeldVideoReads {
+public:
+    // The reader the editor gets; the file at `heldPath` waits for release().
+    std::function<void(const QString&, QObject*, std::function<void(const MediaAsset&)>)> reader()
+    {
+        return [this](const QString& path, QObject* context,
+                      std::function<void(const MediaAsset&)> done) {
+            QPointer<QObject> guard(context);
+            MediaAsset::loadAsync(path, context,
+                                  [this, path, guard, done](const MediaAsset& asset) {
+                                      if (path != heldPath)
+                                          done(asset);
+                                      else
+                                          held.append([guard, done, asset] {
+                                              if (guard)
+                                                  done(asset);
+                                          });
+                                  });
+        };
+    }
+    bool hasHeld() const { return !held.isEmpty(); }
+    void release()
+    {
+        for (const auto& read : std::exchange(held, {}))
+            read();
+    }
+
+    QString heldPath;
+
+private:
+    QList<std::function<void()>> held;
+};
 
 // The editor screen over the same players, driven through its buttons and its timeline.
 class EditorScreenRealPlayer : public ::testing::Test {
@@ -46,14 +98,18 @@ protected:
         media.videoPath = QUrl::fromLocalFile(path);
         return media;
     }
-    void show(const QList<EditorClip>& clips, const QList<Media>& media)
+    // `outsideMedia`: the project's outside videos, as a project saved after an import reopens.
+    void show(const QList<EditorClip>& clips, const QList<Media>& media,
+              const QList<Media>& outsideMedia = {})
     {
         EditorViewInputs inputs;
         inputs.project.id = QUuid::createUuid();
         inputs.project.name = QStringLiteral("Montaje");
         inputs.project.videoTracks = {editorTestTrack(clips)};
+        inputs.project.outsideMedia = outsideMedia;
         inputs.mediaItems = media;
         inputs.productionLists.append(ProductionList{});
+        inputs.readVideoFile = reads.reader();
         EditorScreenServices services;
         services.playerFactory = &players;
         window = std::make_unique<QWidget>();
@@ -93,6 +149,7 @@ protected:
                player && player->rate() == rate;
     }
 
+    HeldVideoReads reads;
     MediaAppStatePlayerFactory players;
     std::unique_ptr<QWidget> window;
     EditorScreen* screen = nullptr;
@@ -119,11 +176,51 @@ protected:
         fps[media.id] = media.fps;
         return media;
     }
-    void showClips(const QList<EditorClip>& clips)
+    void showClips(const QList<EditorClip>& clips, const QList<Media>& outsideMedia = {})
     {
-        show(clips, media_);
+        show(clips, media_, outsideMedia);
         bar = screen->findChild<UnifiedTimelineBar*>(QStringLiteral("editorScrubBar"));
         ASSERT_NE(bar, nullptr);
+    }
+    // A mark of the video in a production loaded into the library, added as the row's button
+    // adds it: a clip at the end of the video timeline.
+    EditorClip addFromLibrary(const Media& media, qint64 inMs, qint64 outMs)
+    {
+        Mark mark;
+        mark.id = QUuid::createUuid();
+        mark.mediaId = media.id;
+        mark.tInMs = inMs;
+        mark.tOutMs = outMs;
+        ProductionItem item;
+        item.id = QUuid::createUuid();
+        item.markId = mark.id;
+        ProductionList list;
+        list.id = QUuid::createUuid();
+        list.items = {item};
+        ProductionSnapshot production;
+        production.marks = {mark};
+        production.manualLists = {list};
+        editor().loadProductionFile(production);
+        editor().importItemAsClip(list, item);
+        return editor().currentProject().videoTracks[0].clips.last();
+    }
+    // A drag of the scrub bar's knob to the progress, released there.
+    void dragBarTo(double progress)
+    {
+        const QRectF track = bar->trackRect();
+        const auto at = [&](double p) {
+            return QPointF(track.left() + p * bar->usableWidth(), track.center().y());
+        };
+        const auto send = [&](QEvent::Type type, QPointF point, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, point, bar->mapToGlobal(point), Qt::LeftButton, buttons,
+                              Qt::NoModifier);
+            QApplication::sendEvent(bar, &event);
+        };
+        const double from = bar->progress();
+        send(QEvent::MouseButtonPress, at(from), Qt::LeftButton);
+        for (int i = 1; i <= 4; ++i)
+            send(QEvent::MouseMove, at(from + (progress - from) * i / 5), Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, at(progress), Qt::NoButton);
     }
     void press(Qt::Key key) { QTest::keyClick(window.get(), key); }
     // Imports the file through the library's button, as a user does; the clip it made at the

@@ -234,20 +234,6 @@ TEST_F(EditorTransportRealPlayer, StepsAcrossAClipsEndAt2997ShowEveryFrameOnce)
     }
 }
 
-namespace {
-
-// An outside video whose sound runs on past its picture: 599 frames at 29.97 fps, the last one
-// (598) starting at 19,953 ms, the sound and the file 19.99 s long.
-QString soundPastThePicture()
-{
-    return TestVideos::derived(
-        QStringLiteral("editor-sound-past-picture.mp4"), TestVideos::path({320, 240, 29.97, 19.97}),
-        {"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=19.99", "-map", "0:v",
-         "-map", "1:a", "-c:v", "copy", "-c:a", "aac"});
-}
-
-} // namespace
-
 // Imported after a clip of the match and before a 25 fps video, its clip ends on frame 598:
 // steps across its end show that frame once.
 TEST_F(EditorTransportRealPlayer, StepsAcrossAVideoWhoseSoundOutlastsItsPictureShowItsLastFrameOnce)

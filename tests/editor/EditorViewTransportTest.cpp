@@ -322,6 +322,89 @@ TEST_F(EditorTransport, ShuttlingKeepsItsRateIntoTheNextClipAndThroughSeeks)
     }
 }
 
+// Clips whose video the editor does not have (a media in neither list, one without its file)
+// have nothing to show, and the player of the clip before never stands for them: playback, steps,
+// jumps and the clip buttons pass over them, and a time in one is passed by as a gap is.
+TEST_F(EditorTransport, ClipsWithoutTheirVideoArePassedOver)
+{
+    video = editorTestMedia(QStringLiteral("v.mp4"), 30);
+    Media fileless = editorTestMedia(QStringLiteral("gone.mp4"));
+    fileless.videoPath.reset();
+    x = editorTestClip(video, 0, 0, 2000);
+    const EditorClip unlisted =
+        editorTestClip(editorTestMedia(QStringLiteral("x.mp4")), 2000, 0, 1000);
+    const EditorClip withoutFile = editorTestClip(fileless, 3000, 0, 1000);
+    z = editorTestClip(video, 4000, 20000, 21000);
+    makeEditor({editorTestTrack({x, unlisted, withoutFile, z})}, {video, fileless});
+
+    preview(x);
+    ASSERT_TRUE(editor->isPlaying());
+    player().tick(2.0); // x's out point
+    settle();
+    ASSERT_EQ(editor->selectedEditorClip()->id, z.id);
+    EXPECT_EQ(player().seeks.last().seconds, 20.0);
+    EXPECT_EQ(player().rate(), 1);
+
+    editor->pausePreview();
+    EXPECT_TRUE(editor->hasPreviousClip());
+    EXPECT_FALSE(editor->hasNextClip());
+    const qsizetype seeks = player().seeks.size();
+    for (const qint64 t : {2500, 3500}) {
+        editor->seekTimeline(t);
+        settle();
+        EXPECT_EQ(editor->selectedEditorClip()->id, z.id) << t;
+        EXPECT_EQ(editor->currentTime(), 4000) << t;
+        EXPECT_EQ(player().seeks.size(), seeks) << t;
+    }
+    editor->goToPreviousClip();
+    EXPECT_EQ(editor->selectedEditorClip()->id, x.id);
+    EXPECT_TRUE(editor->hasNextClip());
+    editor->goToNextClip();
+    EXPECT_EQ(editor->selectedEditorClip()->id, z.id);
+    EXPECT_EQ(factory.made.size(), 1);
+
+    editor->pausePreview();
+    player().time = 20.0;
+    editor->stepBackwardFrame(); // z's first frame: x's last
+    settle();
+    EXPECT_EQ(editor->selectedEditorClip()->id, x.id);
+    EXPECT_NEAR(player().time, 59 / 30.0, 1e-9);
+    editor->stepForwardFrame();
+    settle();
+    EXPECT_EQ(editor->selectedEditorClip()->id, z.id);
+    editor->jumpBy(-5000);
+    settle();
+    EXPECT_EQ(editor->selectedEditorClip()->id, x.id);
+
+    // Nothing after the clip has its video: playback ends on its last frame.
+    makeEditor({editorTestTrack({x, unlisted})}, {video});
+    preview(x);
+    player().tick(2.0);
+    settle();
+    EXPECT_EQ(editor->selectedEditorClip()->id, x.id);
+    EXPECT_FALSE(editor->isPlaying());
+    EXPECT_EQ(editor->currentTime(), 2000);
+}
+
+// Paused, a picture the player moved onto the out point by itself (its window came to end under
+// it) stays there: nothing played up to the next clip. Play goes on into it.
+TEST_F(EditorTransport, APausedPictureMovedOntoTheOutPointRestsThere)
+{
+    makeThree();
+    preview(x);
+    editor->pausePreview();
+    player().tick(2.0);
+    settle();
+    EXPECT_EQ(editor->selectedEditorClip()->id, x.id);
+    EXPECT_EQ(editor->currentTime(), 2000);
+    EXPECT_FALSE(editor->isPlaying());
+    EXPECT_EQ(player().rate(), 0);
+    editor->togglePlayPause();
+    settle();
+    EXPECT_EQ(editor->selectedEditorClip()->id, y.id);
+    EXPECT_TRUE(editor->isPlaying());
+}
+
 TEST_F(EditorTransport, TicksBeforeASeekHasLandedAreNoOutPoint)
 {
     makeThree();
