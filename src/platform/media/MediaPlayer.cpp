@@ -148,6 +148,8 @@ void MediaPlayer::readFrameTiming(std::function<void(const MediaAsset&)> then)
             return; // another item since
         m_frameTimingPending = false;
         m_closestFrameRate = asset.isValid() ? closestFrameRate(asset) : 0.0;
+        m_pictureEndSeconds =
+            asset.isValid() ? asset.videoEndSeconds() : std::numeric_limits<double>::quiet_NaN();
         if (then)
             then(asset);
         if (std::exchange(m_readyWaitsForFrameTiming, false) &&
@@ -192,6 +194,7 @@ void MediaPlayer::resetItemState()
     m_frameTimingPending = false;
     m_readyWaitsForFrameTiming = false;
     m_closestFrameRate = 0.0;
+    m_pictureEndSeconds = std::numeric_limits<double>::quiet_NaN();
     if (!std::isnan(m_durationSeconds)) {
         m_durationSeconds = std::numeric_limits<double>::quiet_NaN();
         emit durationChanged(m_durationSeconds);

@@ -298,6 +298,7 @@ private:
     // The rate of the file's closest frames, which sets how early an exact seek aims; 0 until
     // read, and while read the item waits to become ready.
     double m_closestFrameRate = 0.0;
+    double m_pictureEndSeconds = std::numeric_limits<double>::quiet_NaN(); // the video's own end
     quint64 m_frameTimingSerial = 0;
     bool m_frameTimingPending = false;
     bool m_readyWaitsForFrameTiming = false;

@@ -106,8 +106,18 @@ double MediaPlayer::mpvExactSeekTarget(double seconds) const
         limit = m_windowEndSeconds - 2 * frameTimeSlackSeconds;
         lead = rate > 0.0 ? 1.0 / rate : 0.0;
     }
+    double aim = limit - lead + mpvExactSeekToleranceSeconds;
+    // On the picture's last frame mpv tells the time of the sound, not of the frame, so a landing
+    // there one frame late is not seen to be: a time before the last frame is aimed at the frame
+    // before it (a frame earlier, at the nominal rate), not three quarters of a frame early.
+    const double frameSeconds = m_frameRate > 0.0 ? 1.0 / m_frameRate : 0.0;
+    const double lastFrameSeconds = m_pictureEndSeconds - frameSeconds;
+    if (frameSeconds > 0.0 && std::isfinite(lastFrameSeconds) &&
+        limit < lastFrameSeconds - frameTimeSlackSeconds)
+        aim = std::min(aim, lastFrameSeconds - frameSeconds + mpvExactSeekToleranceSeconds -
+                                frameTimeToleranceSeconds);
     // A negative time would count from the end of the item.
-    return std::max(limit - lead + mpvExactSeekToleranceSeconds, 0.0);
+    return std::max(aim, 0.0);
 }
 
 void MediaPlayer::sendSeek(SeekRequest request)

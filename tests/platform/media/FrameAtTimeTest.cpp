@@ -33,6 +33,8 @@ struct VideoCase {
 const VideoCase videoCases[] = {
     {"25fps", {320, 240, 25.0, 2.0, false, 0, 12, 0}, 50, {0, 1, 11, 12, 13, 24, 37, 49}},
     {"29.97fps", {320, 240, ntsc, 2.0, false, 0, 12, 0}, 60, {0, 1, 2, 14, 15, 30, 31, 59}},
+    // On its last frame the player tells the sound's time.
+    {"29.97fps-sound", {320, 240, ntsc, 2.0, true, 0, 12, 0}, 60, {0, 1, 30, 57, 58, 59}},
     {"25fps-bframes-longgop",
      {320, 240, 25.0, 12.0, false, 0, 250, 3},
      300,
