@@ -102,6 +102,9 @@ public:
     int homeButtonLayoutCount() const { return m_homeButtonLayoutCount; }
     int homePlaybookCount() const { return m_homePlaybookCount; }
     const QList<Mark>& editorMarks() const { return m_editorMarks; }
+    // The videos of the editor's clips: the store's, then those of the stored analyses whose marks
+    // the library offers and the store has not listed, so that every mark has its video.
+    QList<Media> editorMediaItems() const;
     const QList<ProductionList>& editorProductionLists() const { return m_editorProductionLists; }
 
     // --- Screens and their callbacks (ContentController.cpp) --------------------------------
@@ -329,6 +332,7 @@ private:
     int m_homePlaybookCount = 0;
     int m_homeStatisticsGeneration = 0;
     QList<Mark> m_editorMarks;
+    QList<Media> m_editorAnalysisMedia; // of the analyses m_editorMarks came from
     QList<ProductionList> m_editorProductionLists;
     // The editor's projects are written off the main thread, the latest edit of each winning.
     std::unique_ptr<EditorProjectDiskSaveQueue> m_editorSaves;

@@ -5,6 +5,7 @@
 #include "platform/DiagnosticLog.h"
 #include "platform/Localization.h"
 #include "state/AppState.h"
+#include "state/EveryAnalysisMedia.h"
 #include "storage/PersistenceManager.h"
 #include "storage/StorageFiles.h"
 #include "ui/FileChooser.h"
@@ -93,9 +94,13 @@ void ContentController::syncMarkingViewModel()
 void ContentController::loadEditorSources()
 {
     QList<Mark> marks;
-    for (const AnalysisSnapshot& analysis : persistence().loadAllAnalyses())
+    QList<Media> media;
+    for (const AnalysisSnapshot& analysis : persistence().loadAllAnalyses()) {
         marks.append(analysis.marks);
+        media.append(analysisMediaWithItsVideo(analysis));
+    }
     m_editorMarks = marks;
+    m_editorAnalysisMedia = media;
 
     QList<ProductionList> lists;
     // The store's own production files: links and other entries named like one are not.
@@ -111,6 +116,20 @@ void ContentController::loadEditorSources()
         }
     }
     m_editorProductionLists = lists;
+}
+
+QList<Media> ContentController::editorMediaItems() const
+{
+    QList<Media> items = everyAnalysisMediaItems(store());
+    QSet<QUuid> known;
+    for (const Media& media : items)
+        known.insert(media.id);
+    for (const Media& media : m_editorAnalysisMedia)
+        if (!known.contains(media.id) && !media.videoFilename.trimmed().isEmpty()) {
+            known.insert(media.id);
+            items.append(media);
+        }
+    return items;
 }
 
 bool ContentController::isEditorProjectFile(const EditorProjectSnapshot& project,

@@ -3,7 +3,6 @@
 #include "app/ShellMarking.h"
 #include "app/StartScreen.h"
 #include "state/AppState.h"
-#include "state/EveryAnalysisMedia.h"
 #include "storage/PersistenceManager.h"
 
 #include <QVBoxLayout>
@@ -173,7 +172,7 @@ QWidget* ContentView::makeScreen()
                 controller.selectedEditorProject()) {
             EditorScreenInputs inputs;
             inputs.project = *project;
-            inputs.mediaItems = everyAnalysisMediaItems(store);
+            inputs.mediaItems = controller.editorMediaItems();
             inputs.marks = controller.editorMarks();
             inputs.productionLists = controller.editorProductionLists();
             inputs.onBack = [&controller] { controller.leaveEditor(); };

@@ -4,12 +4,24 @@
 
 #include <algorithm>
 
+Media analysisMediaWithItsVideo(const AnalysisSnapshot& analysis)
+{
+    Media media = analysis.media;
+    if (!media.videoPath && analysis.videoURL)
+        media.videoPath = analysis.videoURL;
+    return media;
+}
+
 MediaList everyAnalysisMediaItems(const AppState& store)
 {
     MediaList items = store.mediaItems();
     QSet<QUuid> known;
-    for (const Media& media : items)
+    for (Media& media : items) {
         known.insert(media.id);
+        if (const auto analysis = store.analysisStore().constFind(media.id);
+            !media.videoPath && analysis != store.analysisStore().constEnd())
+            media.videoPath = analysis->videoURL;
+    }
     QList<const AnalysisSnapshot*> others;
     for (const AnalysisSnapshot& analysis : store.analysisStore()) {
         // Like the list itself, no entry for a video without a name.
@@ -22,7 +34,7 @@ MediaList everyAnalysisMediaItems(const AppState& store)
     // The store is keyed by media id: each of the others is there once.
     for (const AnalysisSnapshot* analysis : others) {
         known.insert(analysis->media.id);
-        items.append(analysis->media);
+        items.append(analysisMediaWithItsVideo(*analysis));
     }
     const OptionalMedia& current = store.currentMedia();
     if (current && !known.contains(current->id) && !current->videoFilename.trimmed().isEmpty())

@@ -6,3 +6,6 @@
 // recently opened first. The list keeps one analysis per video name; a clip of an editor project
 // may come from any analysis, an XML import of a tagged match included.
 MediaList everyAnalysisMediaItems(const AppState& store);
+// The analysis's media with the file of its video: the analysis's own video address where the
+// media names none (as the store opens it).
+Media analysisMediaWithItsVideo(const AnalysisSnapshot& analysis);

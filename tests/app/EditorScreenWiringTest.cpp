@@ -265,3 +265,48 @@ TEST_F(EditorWiring, ShuttlingAtFourTimesGoesOnAtFourTimesIntoTheNextClips)
     ASSERT_TRUE(waitFor([&] { return !editor.isPlaying(); }));
     EXPECT_EQ(forward->text(), QStringLiteral("×1")) << "stopped at the last clip's out point";
 }
+
+// The library offers the marks of every stored analysis: the editor has the video of each, also of
+// an analysis the store has not listed (written since) and of one that names its file only as the
+// analysis's video address. A clip of such a video shows its own frames, never another file's.
+TEST_F(EditorWiring, EveryStoredAnalysisVideoIsTheEditorsToShow)
+{
+    const Media listed = storeVideo({320, 240, 30, 30.0});
+    const auto storedOnly = [&](double fps, bool addressOnly) {
+        const QString video = TestVideos::path({320, 240, fps, 6.0});
+        AnalysisSnapshot analysis;
+        analysis.media.id = QUuid::createUuid();
+        analysis.id = analysis.media.id;
+        analysis.media.videoFilename = QFileInfo(video).fileName();
+        if (addressOnly)
+            analysis.videoURL = QUrl::fromLocalFile(video);
+        else
+            analysis.media.videoPath = QUrl::fromLocalFile(video);
+        persistence->saveAnalysis(analysis, std::nullopt);
+        return analysis.media;
+    };
+    const Media byAddress = storedOnly(50, true);
+    store->reloadAnalysisStore(); // listed from its file, as at a start
+    const Media unlisted = storedOnly(25, false);
+    const EditorProjectSnapshot project = storeProject(
+        {{listed, 0, 10000, 12000}, {unlisted, 2000, 1000, 3000}, {byAddress, 4000, 1000, 3000}});
+    showView();
+    controller().openEditorProject(persistence->editorProjectFileURL(project));
+    settle();
+    closeSheets();
+    EditorView& editor = editorScreen()->editor();
+    const struct {
+        const char* what;
+        qint64 timelineMs;
+        int frame;
+    } cases[] = {{"the listed analysis", 500, 315},
+                 {"an analysis written since the listing", 2500, 37},
+                 {"an analysis naming its video by address", 4500, 75}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        editor.seekTimeline(c.timelineMs);
+        EXPECT_TRUE(waitFor([&] { return frameShown() == c.frame; })) << frameShown();
+        ASSERT_TRUE(editor.selectedEditorClip());
+        EXPECT_EQ(editor.selectedEditorClip()->positionMs, c.timelineMs - 500);
+    }
+}
