@@ -301,3 +301,22 @@ TEST_F(CourtPistaMarkEdgesDisplay, FrameStepsFromAnOutPointOnAFramesStartShowOnl
 {
     expectStepsFromTheEndShowOnlyTheirFrame(*this, 1);
 }
+
+// The right arrow from a mark's end jumps five seconds on into the match: nothing of the mark
+// (its last frame again, or the one after it) shows on the way.
+TEST_F(CourtPistaMarkEdgesDisplay, AJumpPastAMarksEndGoesStraightThere)
+{
+    const ClipFrames mark = marks[0];
+    ASSERT_TRUE(clickAndPlay(0, 0.0));
+    ASSERT_TRUE(restsOnTheEndOf(0)) << shownNow().text();
+    shownNow().clear();
+    press(PlatformKeyCode::rightArrow, "");
+    ASSERT_TRUE(waitUntilSteady(
+        [&] {
+            const QList<int>& frames = shownNow().frames();
+            return player()->rate() == 0 && !frames.isEmpty() && frames.last() > mark.last + 100;
+        },
+        20000, 200))
+        << shownNow().text();
+    EXPECT_TRUE(shownNow().outside(mark.last + 100, 400).isEmpty()) << shownNow().text();
+}
