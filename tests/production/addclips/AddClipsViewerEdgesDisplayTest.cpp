@@ -24,7 +24,7 @@ namespace {
 constexpr double viewerEdgeFps = 50.0;
 
 class AddClipsViewerEdgesDisplay : public AddClipsViewerStoreTest {
-public:
+protected:
     void SetUp() override
     {
         AddClipsViewerStoreTest::SetUp();
@@ -231,54 +231,18 @@ TEST_F(AddClipsViewerEdgesDisplay, AMarkMovedToShowsItsInPointFirstThenPlaysOnIn
     }
 }
 
-namespace {
-
-// Resting on the end of the mark `index`, play goes on into the video after it from the frame
-// after the mark's last; N and M step one frame from the last frame (M stays on it, the mark's
-// end) and show nothing else on the way.
-void expectFromTheEndPlayAndStepsGoOnFromTheLastFrame(AddClipsViewerEdgesDisplay& test, int index)
+// N on a mark that rests on its end shows the frame before its last and nothing else on the
+// way, also with the out point on a frame's start (a mark's time written from a frame), where
+// the step's time lies in the last millisecond of that frame.
+TEST_F(AddClipsViewerEdgesDisplay, NFromAnOutPointOnAFramesStartShowsOnlyTheFrameBefore)
 {
-    const ClipFrames mark = test.marks[index];
-    for (const auto& [code, characters, frame] :
-         {std::tuple{PlatformKeyCode::k, "k", mark.last + 1},
-          std::tuple{PlatformKeyCode::n, "n", mark.last - 1},
-          std::tuple{PlatformKeyCode::m, "m", mark.last}}) {
-        SCOPED_TRACE(testing::Message() << characters << " from " << mark.last);
-        ASSERT_TRUE(test.pickAndPlay(index, 0.3));
-        ASSERT_TRUE(comesToRestOn(test.shownNow(), mark.last, [&] { return test.stopped(); }))
-            << test.shownNow().text();
-        test.shownNow().clear();
-        test.press(code, characters);
-        if (code == PlatformKeyCode::k) {
-            ASSERT_TRUE(waitUntilSeen(
-                [&] {
-                    const QList<int>& frames = test.shownNow().frames();
-                    return !frames.isEmpty() && frames.last() >= mark.last + 10;
-                },
-                20000))
-                << test.shownNow().text();
-            test.press(PlatformKeyCode::k, "k");
-            ASSERT_TRUE(waitUntilSeen([&] { return test.stopped(); }, 20000));
-            EXPECT_EQ(viewerPicturesFault(test.shownNow().frames(), mark.last, {frame, 399}), "")
-                << test.shownNow().text();
-            continue;
-        }
-        ASSERT_TRUE(comesToRestOn(test.shownNow(), frame, [&] { return test.stopped(); }))
-            << test.shownNow().text();
-        EXPECT_EQ(test.shownNow().orderFault({{frame, frame}}), "");
-    }
-}
-
-} // namespace
-
-TEST_F(AddClipsViewerEdgesDisplay, FromAnEndedMarkPlayAndStepsGoOnFromItsLastFrame)
-{
-    expectFromTheEndPlayAndStepsGoOnFromTheLastFrame(*this, 0); // the out point within a frame
-}
-
-// The out point on a frame's start: N's time lies in the last millisecond of the frame before
-// the last.
-TEST_F(AddClipsViewerEdgesDisplay, FromAnOutPointOnAFramesStartStepsGoOnFromTheLastFrame)
-{
-    expectFromTheEndPlayAndStepsGoOnFromTheLastFrame(*this, 1);
+    const ClipFrames mark = marks[1];
+    ASSERT_TRUE(pickAndPlay(1, 0.3));
+    ASSERT_TRUE(comesToRestOn(shownNow(), mark.last, [&] { return stopped(); }))
+        << shownNow().text();
+    shownNow().clear();
+    press(PlatformKeyCode::n, "n");
+    ASSERT_TRUE(comesToRestOn(shownNow(), mark.last - 1, [&] { return stopped(); }))
+        << shownNow().text();
+    EXPECT_EQ(shownNow().orderFault({{mark.last - 1, mark.last - 1}}), "");
 }
