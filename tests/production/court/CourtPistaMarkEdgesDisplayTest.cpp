@@ -249,12 +249,12 @@ TEST_F(CourtPistaMarkEdgesDisplay, TheInOutSheetOpensOnTheMarksInPoint)
         if (item.markId == mark.id)
             state->listEditor().deleteProductionItem(list.id, item.id);
     std::unique_ptr<ProductionPistaMarkInOutSheet> sheet;
-    QObject::connect(controller.get(), &ProductionCourtPistaController::markInOutSheetRequested,
-                     [&] {
-                         sheet = std::make_unique<ProductionPistaMarkInOutSheet>(
-                             *state, *controller->markInOutSheetMark());
-                         sheet->show();
-                     });
+    const QMetaObject::Connection presents = QObject::connect(
+        controller.get(), &ProductionCourtPistaController::markInOutSheetRequested, [&] {
+            sheet = std::make_unique<ProductionPistaMarkInOutSheet>(
+                *state, *controller->markInOutSheetMark());
+            sheet->show();
+        });
     ASSERT_TRUE(clickAndPlay(1, 0.3));
     ASSERT_TRUE(restsOnTheEndOf(1)) << shownNow().text();
     shownNow().clear();
@@ -263,6 +263,7 @@ TEST_F(CourtPistaMarkEdgesDisplay, TheInOutSheetOpensOnTheMarksInPoint)
     ASSERT_TRUE(comesToRestOn(shownNow(), marks[0].first, [&] { return player()->rate() == 0; }))
         << shownNow().text();
     EXPECT_EQ(shownNow().orderFault({{marks[0].first, marks[0].first}}), "");
+    QObject::disconnect(presents);
     sheet.reset();
 }
 

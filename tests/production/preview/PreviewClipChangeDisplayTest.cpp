@@ -30,8 +30,9 @@ struct ClipSpan {
     int last() const { return int(std::ceil(outMs * fps / 1000.0 - 1e-6)) - 1; }
 };
 
-// Clips 0 to 2 of the match (50 fps), then one of another file (25 fps, frames 10 to 39).
-const ClipSpan kClips[] = {{1000, 2000, 50}, {2780, 4400, 50}, {600, 1400, 50}, {400, 1600, 25}};
+// Clips 0 to 2 of the match (50 fps), none overlapping, then one of another file (25 fps, frames
+// 10 to 39).
+const ClipSpan kClips[] = {{1600, 2400, 50}, {2780, 4400, 50}, {600, 1400, 50}, {400, 1600, 25}};
 constexpr int kOtherFile = 3;
 
 class PreviewClipChangeDisplay : public PreviewView {
@@ -143,7 +144,7 @@ std::string playedOnInto(const QList<int>& frames, int from, const ClipSpan& to)
     qsizetype at = frames.indexOf(to.first());
     if (at < 0)
         return "the new clip's in point never shown";
-    int previous = from - 1;
+    int previous = from;
     for (qsizetype i = 0; i < at; ++i) {
         if (frames[i] == ShownFrames::blank || frames[i] < previous)
             return "frame " + std::to_string(frames[i]) + " before the new clip's";
@@ -209,9 +210,14 @@ TEST_F(PreviewClipChangeDisplay, AClipChosenWhilePlayingGoesOnFromItsInPoint)
         const ClipSpan& to = kClips[change.to];
         ShownFrames& before = shownFromNow();
         c->togglePlayPause();
-        ASSERT_TRUE(waitUntilSeen([&] { return frameShown() >= from.first() + 5; }, 20000))
+        ASSERT_TRUE(waitUntilSeen(
+            [&] {
+                const QList<int>& frames = before.frames();
+                return !frames.isEmpty() && frames.last() >= from.first() + 5;
+            },
+            20000))
             << trace();
-        const int playing = frameShown();
+        const int playing = before.frames().last(); // the pictures still on their way follow it
         before.clear();
         c->setSelectedItemIds({itemId(change.to)});
         if (madeANewPlayer()) {
@@ -343,4 +349,5 @@ TEST_F(PreviewClipChangeDisplay, ANewPlayerReadyBeforeItsVideosLengthShowsTheInP
     ASSERT_TRUE(restsOn(other.first())) << trace();
     QTest::qWait(100);
     EXPECT_EQ(players.shownByLast().orderFault({{other.first(), other.first()}}), "");
+    view.reset(); // before the probes it answers to
 }
