@@ -13,11 +13,13 @@
 #include "support/RecordingPlayers.h"
 #include "support/TestVideos.h"
 
+#include <QDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <tuple>
 
 namespace {
@@ -200,8 +201,9 @@ TEST_F(CourtPistaMarkEdgesDisplay, AMarkPlayedShowsItsInPointFirstThenPlaysOnInO
     for (const CourtMove& move : courtMoves) {
         SCOPED_TRACE(move.name);
         ASSERT_TRUE(clickAndPlay(move.from, 0.3));
-        if (move.fromItsEnd)
+        if (move.fromItsEnd) {
             ASSERT_TRUE(restsOnTheEndOf(move.from)) << shownNow().text();
+        }
         const QList<int> before = shownNow().frames();
         ASSERT_FALSE(before.isEmpty());
         shownNow().clear();
