@@ -173,7 +173,10 @@ private:
     // N and M (`direction` -1 and 1).
     void stepFrame(int direction, const std::optional<QUuid>& mediaId,
                    CourtPistaPlayerTransport::SpeedMode& mode);
-    void endMarkPlay();
+    // The played mark's window given up: the player is free again, or a seek asked right after
+    // replaces the picture (no seek off the mark's held end of the player's own first).
+    enum class MarkPlayEnd { freesThePlayer, aSeekFollows };
+    void endMarkPlay(MarkPlayEnd end = MarkPlayEnd::freesThePlayer);
 
     AppState& m_store;
     CourtChartFilterState* m_filters;

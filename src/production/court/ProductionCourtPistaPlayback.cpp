@@ -46,12 +46,17 @@ void ProductionCourtPistaController::clearPlaylist()
     emit changed();
 }
 
-void ProductionCourtPistaController::endMarkPlay()
+void ProductionCourtPistaController::endMarkPlay(MarkPlayEnd end)
 {
     m_markEnd.reset();
     // The player is free again: the rest of the match plays and seeks as the user likes.
-    if (const std::shared_ptr<AppStatePlayer> player = m_markPlayer.lock(); player && m_playingMark)
-        player->clearPlaybackWindow();
+    if (const std::shared_ptr<AppStatePlayer> player = m_markPlayer.lock();
+        player && m_playingMark) {
+        if (end == MarkPlayEnd::aSeekFollows)
+            player->movePlaybackWindow(0.0, 0.0);
+        else
+            player->clearPlaybackWindow();
+    }
     m_markPlayer.reset();
     m_playingMark.reset();
 }
@@ -138,13 +143,15 @@ bool ProductionCourtPistaController::requestRelinkingIfMissing(const QUuid& medi
 
 void ProductionCourtPistaController::playMark(const Mark& mark)
 {
-    endMarkPlay();
     m_store.makeProductionPreviewPlayer(mark.mediaId);
-    if (requestRelinkingIfMissing(mark.mediaId))
-        return;
     const std::shared_ptr<AppStatePlayer> player = m_store.player();
-    if (!player)
+    if (requestRelinkingIfMissing(mark.mediaId) || !player) {
+        endMarkPlay();
         return;
+    }
+    // The new mark's window and seek follow: the picture goes from the mark played before
+    // straight to the in point.
+    endMarkPlay(MarkPlayEnd::aSeekFollows);
     player->pause();
     // The mark plays to its out point, not into the rest of the match.
     observeMarkEnd(player, mark);
@@ -238,11 +245,13 @@ void ProductionCourtPistaController::openMark(const Mark& mark)
 {
     m_playlistMarkIds.clear();
     m_playlistCursor.reset();
-    endMarkPlay();
+    const auto found = m_store.listEditor().productionItemForMark(mark.id);
+    // The in/out sheet seeks the store's player to the mark's in point as it opens.
+    endMarkPlay(found ? MarkPlayEnd::freesThePlayer : MarkPlayEnd::aSeekFollows);
     if (const auto& player = m_store.player())
         player->pause();
     m_store.makeProductionPreviewPlayer(mark.mediaId);
-    if (const auto found = m_store.listEditor().productionItemForMark(mark.id)) {
+    if (found) {
         m_previewContext =
             ProductionPistaPreviewContext{QUuid::createUuid(), found->first.id, found->second.id};
         emit changed();
@@ -291,7 +300,7 @@ void ProductionCourtPistaController::jump(double seconds, bool forward)
         target = 0;
     // A jump past the played mark's out point leaves it for the rest of the match, on purpose.
     if (m_playingMark && target > frameBeforeTimeSeconds(markOutSeconds(*m_playingMark)))
-        endMarkPlay();
+        endMarkPlay(MarkPlayEnd::aSeekFollows);
     player->seekFast(target, {});
 }
 
@@ -315,7 +324,7 @@ void ProductionCourtPistaController::stepFrame(int direction, const std::optiona
     if (direction < 0 && !(target > 0.0))
         target = 0.0;
     if (target > frameBeforeTimeSeconds(out))
-        endMarkPlay();
+        endMarkPlay(MarkPlayEnd::aSeekFollows);
     mode = CourtPistaPlayerTransport::SpeedMode::normal();
     player->pause();
     player->seek(target, 0.0, 0.0, {});

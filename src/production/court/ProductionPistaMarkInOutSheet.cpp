@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -139,7 +140,18 @@ ProductionPistaMarkInOutSheet::ProductionPistaMarkInOutSheet(AppState& store, co
     m_draftInMs = m_mark.tInMs;
     m_draftOutMs = std::max(m_mark.tInMs + 1000, m_mark.tOutMs);
     m_store.makeProductionPreviewPlayer(m_mark.mediaId);
-    seekPlayer(m_draftInMs);
+    if (AppStatePlayer* p = player()) {
+        p->pause();
+        QPointer<ProductionPistaMarkInOutSheet> self(this);
+        p->seek(double(std::max<qint64>(m_draftInMs, 0)) / 1000.0, 0, 0, [self](bool) {
+            if (!self)
+                return;
+            self->m_showsPlayer = true;
+            self->refresh();
+        });
+    } else {
+        m_showsPlayer = true;
+    }
     refresh();
 }
 
@@ -255,7 +267,7 @@ void ProductionPistaMarkInOutSheet::refresh()
     AppStatePlayer* p = player();
     auto* videoStack = static_cast<QStackedLayout*>(m_surface->parentWidget()->layout());
     videoStack->setCurrentWidget(p ? static_cast<QWidget*>(m_surface) : m_noVideo);
-    if (p)
+    if (p && m_showsPlayer)
         m_surface->setPlayer(p->mediaPlayer());
     const qint64 duration = videoDurationMs();
     m_timelinePane->setVisible(duration >= 1);

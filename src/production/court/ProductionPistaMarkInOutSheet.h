@@ -70,6 +70,9 @@ private:
     qint64 m_draftOutMs = 0;
     double m_timelineProgress = 0;
     QTimer m_progressTimer;
+    // The surface shows the player once the seek to the mark's in point is done: before, its
+    // picture is the one the player showed last (another mark's, or the match's).
+    bool m_showsPlayer = false;
     PlayerSurface* m_surface = nullptr;
     QLabel* m_noVideo = nullptr;
     QLabel* m_inLabel = nullptr;

@@ -275,7 +275,10 @@ private:
     void releasePlayer(bool emptyItem);
     void clearPreviewPlayer();
     void loadVideoDurationMs(std::function<void(std::optional<double> durationMs)> done);
-    void applyLoadedRange(double inMs, double outMs, double durationMs);
+    // How a change of the playback window meets the picture: moved into the window by the player,
+    // or left to the seek that the preview asks for right after.
+    enum class WindowChange { movesThePicture, aSeekFollows };
+    void applyLoadedRange(double inMs, double outMs, double durationMs, WindowChange change);
     void showStoredRange(double inMs, double outMs, bool outKnown);
     void finishAwaitingLength();
     void installPeriodicTimeObserver();
@@ -286,9 +289,10 @@ private:
     // point, while it lies ahead of the playhead, ends forward playback by the player's own
     // means. A seek of the preview holds it when its target lies before it (past it, where the
     // user took the playhead, playback is free); play from within the clip holds it again.
-    void holdPlaybackWindowAround(double seconds);
+    void holdPlaybackWindowAround(double seconds,
+                                  WindowChange change = WindowChange::movesThePicture);
     void narrowPlaybackWindowTo(double seconds);
-    void applyPlaybackWindow();
+    void applyPlaybackWindow(WindowChange change = WindowChange::movesThePicture);
     bool playbackWindowEndsAtOutPoint() const;
     bool stoppedAtPlaybackWindowEnd() const;
     // The time of the end label (PreviewTrim.cpp): the clip's out point in clip mode, the

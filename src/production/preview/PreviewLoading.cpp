@@ -85,11 +85,18 @@ void DazudadurePreviewController::loadPreviewItem(const QUuid& itemId)
     // Until the length is known the clip's own range is shown, never the one of the clip before.
     m_awaitingLength = true;
     showStoredRange(inMs, outMs, outKnown);
+    // The player goes to the in point now: a new one shows that frame first, not its video's
+    // start while the length is read. The length moves the in point only past the video's end.
+    const bool selected = firstSelectedId() == itemId;
+    if (selected)
+        restartFromClipIn(false);
+    const std::optional<double> soughtStartMs =
+        selected ? std::optional(m_currentStartMs) : std::nullopt;
     bump();
 
     const bool external = item->externalVideoURL.has_value();
-    loadVideoDurationMs([this, generation, inMs, outMs, outKnown, external,
-                         itemId](std::optional<double> durationMs) {
+    loadVideoDurationMs([this, generation, inMs, outMs, outKnown, external, itemId,
+                         soughtStartMs](std::optional<double> durationMs) {
         if (generation != m_loadGeneration || !m_player)
             return;
         double out = outMs;
@@ -112,8 +119,13 @@ void DazudadurePreviewController::loadPreviewItem(const QUuid& itemId)
         if (!durationMs)
             duration = std::max(m_originalEndMs, out);
         m_videoLengthMs = durationMs;
-        applyLoadedRange(inMs, out, std::max(duration, m_originalEndMs));
-        if (firstSelectedId() == itemId)
+        // Sought once already: a second seek to the same frame would show it again while
+        // playing, and the window moves the picture only where it no longer holds it.
+        const bool restarts =
+            firstSelectedId() == itemId && soughtStartMs != std::optional(m_currentStartMs);
+        applyLoadedRange(inMs, out, std::max(duration, m_originalEndMs),
+                         restarts ? WindowChange::aSeekFollows : WindowChange::movesThePicture);
+        if (restarts)
             restartFromClipIn(false);
         finishAwaitingLength();
         bump();
@@ -122,8 +134,9 @@ void DazudadurePreviewController::loadPreviewItem(const QUuid& itemId)
 
 void DazudadurePreviewController::showStoredRange(double inMs, double outMs, bool outKnown)
 {
+    // The restart at the clip's in point follows.
     if (outKnown) {
-        applyLoadedRange(inMs, outMs, m_originalEndMs);
+        applyLoadedRange(inMs, outMs, m_originalEndMs, WindowChange::aSeekFollows);
         return;
     }
     // An outside clip without an out point of its own ends where its video does: nothing to
@@ -134,7 +147,7 @@ void DazudadurePreviewController::showStoredRange(double inMs, double outMs, boo
     m_zoomEndClip = 1000;
     m_zoomedBounds = {0, 1000};
     removeBoundaryTimeObserver();
-    applyPlaybackWindow(); // no clip range yet: none
+    applyPlaybackWindow(WindowChange::aSeekFollows); // no clip range yet: none
 }
 
 void DazudadurePreviewController::finishAwaitingLength()
@@ -306,7 +319,8 @@ void DazudadurePreviewController::loadVideoDurationMs(
                                    });
 }
 
-void DazudadurePreviewController::applyLoadedRange(double inMs, double outMs, double durationMs)
+void DazudadurePreviewController::applyLoadedRange(double inMs, double outMs, double durationMs,
+                                                   WindowChange change)
 {
     const PreviewTrimState state =
         previewLoadedRange(inMs, outMs, m_originalStartMs, m_originalEndMs, durationMs);
@@ -318,8 +332,9 @@ void DazudadurePreviewController::applyLoadedRange(double inMs, double outMs, do
     m_zoomedBounds = m_playbackMode == PreviewPlaybackMode::full
                          ? std::pair{0.0, m_timelineUpperBoundMs}
                          : std::pair{m_zoomStartClip, m_zoomEndClip};
-    // The new range from where the playhead stands; the restart at its in point follows.
-    holdPlaybackWindowAround(playbackPositionSeconds());
+    // The new range, held or not as the last seek left it (the time the player tells may still
+    // be that of before a seek on its way to the in point).
+    applyPlaybackWindow(change);
     installBoundaryTimeObserver();
     resetDetailedEditPlayback();
 }

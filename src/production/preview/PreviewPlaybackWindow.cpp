@@ -19,10 +19,10 @@ constexpr double kEdgeSlackSeconds = 0.001;
 
 } // namespace
 
-void DazudadurePreviewController::holdPlaybackWindowAround(double seconds)
+void DazudadurePreviewController::holdPlaybackWindowAround(double seconds, WindowChange change)
 {
     m_windowHoldsOut = seconds < m_currentEndMs / 1000.0 - kEdgeSlackSeconds;
-    applyPlaybackWindow();
+    applyPlaybackWindow(change);
 }
 
 void DazudadurePreviewController::narrowPlaybackWindowTo(double seconds)
@@ -31,7 +31,7 @@ void DazudadurePreviewController::narrowPlaybackWindowTo(double seconds)
     applyPlaybackWindow();
 }
 
-void DazudadurePreviewController::applyPlaybackWindow()
+void DazudadurePreviewController::applyPlaybackWindow(WindowChange change)
 {
     if (!m_player) {
         m_playbackWindowEnd.reset();
@@ -43,11 +43,19 @@ void DazudadurePreviewController::applyPlaybackWindow()
     if (m_playbackMode != PreviewPlaybackMode::clip || m_trimDragging || !clipRange ||
         clipStartsPastVideoEnd() || !m_windowHoldsOut || !(m_currentEndMs > 0)) {
         m_playbackWindowEnd.reset();
-        m_player->clearPlaybackWindow();
+        if (change == WindowChange::aSeekFollows)
+            m_player->movePlaybackWindow(0.0, 0.0); // no seek off a held end of its own
+        else
+            m_player->clearPlaybackWindow();
         return;
     }
     m_playbackWindowEnd = m_currentEndMs / 1000.0;
-    m_player->setPlaybackWindow(0.0, *m_playbackWindowEnd);
+    // With a seek to come, the picture goes straight there, not by the new window's edge first
+    // (a clip earlier in the file showed its last frame before its in point's).
+    if (change == WindowChange::aSeekFollows)
+        m_player->movePlaybackWindow(0.0, *m_playbackWindowEnd);
+    else
+        m_player->setPlaybackWindow(0.0, *m_playbackWindowEnd);
 }
 
 bool DazudadurePreviewController::playbackWindowEndsAtOutPoint() const

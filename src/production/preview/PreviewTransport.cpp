@@ -40,7 +40,7 @@ void DazudadurePreviewController::seekExactly(double seconds, std::function<void
     if (!m_player)
         return;
     // The window first: a seek outside the one before would land on its edge.
-    holdPlaybackWindowAround(seconds);
+    holdPlaybackWindowAround(seconds, WindowChange::aSeekFollows);
     m_player->seek(seconds, 0, 0, std::move(completion));
 }
 

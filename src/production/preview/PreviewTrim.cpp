@@ -40,9 +40,11 @@ void DazudadurePreviewController::handleTrimEndChanged(double ms)
 void DazudadurePreviewController::handleTrimEditingChanged(bool editing)
 {
     m_trimDragging = editing;
-    // A handle being dragged shows the frames at the handle; its release holds the clip again.
-    applyPlaybackWindow();
-    if (editing || m_awaitingLength)
+    // A handle being dragged shows the frames at the handle; its release holds the clip again
+    // and restarts it from its in point, the picture going there straight from the handle's.
+    const bool restarts = !editing && !m_awaitingLength;
+    applyPlaybackWindow(restarts ? WindowChange::aSeekFollows : WindowChange::movesThePicture);
+    if (!restarts)
         return;
     commitTrimTimes();
     restartFromClipIn(false);

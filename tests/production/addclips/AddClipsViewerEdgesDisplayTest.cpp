@@ -2,20 +2,24 @@
 // every picture its player hands the surface recorded: a picked mark played to its out point at
 // ×1 to ×4 rests on its last frame, no picture after it shown, also while the main thread is
 // busy; play there goes on into the video after it. Played backwards it runs on past its in
-// towards the video's start.
+// towards the video's start. Another mark picked (of the same file or, by a new player, of another
+// one at 25 fps), the next or previous one, shows its in point's frame first and then the
+// following frames in order.
 
 #include "production/addclips/AddClipsViewerFixture.h"
 
-#include "state/MediaAppStatePlayer.h"
 #include "support/ClipEdgeFrames.h"
 #include "support/RealDisplay.h"
+#include "support/RecordingPlayers.h"
 #include "support/TestVideos.h"
 
+#include <QDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -31,16 +35,27 @@ protected:
         ASSERT_FALSE(video.isEmpty());
         ProductionAddClipsRequest request = requestFromStore();
         request.mediaItems.first().videoPath = QUrl::fromLocalFile(video);
+        request.mediaItems.first().fps = viewerEdgeFps;
         // Two marks, so that each round picks another: the out points lie within a frame and on
         // a frame's start.
         request.marks[0].tInMs = 2000;
         request.marks[0].tOutMs = 3650;
         request.marks[1].tInMs = 4200;
         request.marks[1].tOutMs = 5800;
-        for (int i = 0; i < 2; ++i) {
+        // A third of another video, at 25 fps: its frames 10 to 39, first under the filter.
+        const QString otherVideo = TestVideos::path({320, 240, 25.0, 4.0});
+        ASSERT_FALSE(otherVideo.isEmpty());
+        Media other = makeMedia(QStringLiteral("Otro.mp4"), QDir(root).filePath("otros"));
+        other.videoPath = QUrl::fromLocalFile(otherVideo);
+        request.mediaItems.append(other);
+        request.marks[2].mediaId = other.id;
+        request.marks[2].tInMs = 400;
+        request.marks[2].tOutMs = 1600;
+        for (int i = 0; i < 3; ++i) {
+            const double fps = i == 2 ? 25.0 : viewerEdgeFps;
             markIds[i] = request.marks[i].id;
             marks[i] = ClipFrames::of(request.marks[i].tInMs / 1000.0,
-                                      request.marks[i].tOutMs / 1000.0, viewerEdgeFps);
+                                      request.marks[i].tOutMs / 1000.0, fps);
         }
         openViewer(request, realPlayers);
     }
@@ -58,11 +73,15 @@ protected:
         for (int i = 0; i < times; ++i)
             EXPECT_TRUE(controller().handleKey(key, false));
     }
-    // The mark picked in the timeline: it plays from its in point.
+    // The mark picked in the timeline: it plays from its in point (picked again, as a click on
+    // its play button plays it).
     bool pickAndPlay(int index, double beyondInSeconds)
     {
-        session->setPreviewMarkId(markIds[index]);
-        const double in = marks[index].first / viewerEdgeFps;
+        if (session->previewMarkId() == markIds[index])
+            controller().loadPreview(*session->previewMark());
+        else
+            session->setPreviewMarkId(markIds[index]);
+        const double in = marks[index].first / (index == 2 ? 25.0 : viewerEdgeFps);
         return waitUntilSeen(
             [&] {
                 return session->isPreviewPlaying() && media() &&
@@ -75,9 +94,12 @@ protected:
         return !session->isPreviewPlaying() && controller().player()->rate() == 0;
     }
 
-    MediaAppStatePlayerFactory realPlayers{MpvCoreSettings{true, false}};
-    QUuid markIds[2];
-    ClipFrames marks[2];
+    // The pictures of the viewer's player, a new one's from its making on.
+    ShownFrames& shownNow() { return realPlayers.shownByLast(); }
+
+    RecordingPlayerFactory realPlayers;
+    QUuid markIds[3];
+    ClipFrames marks[3];
 };
 
 } // namespace
@@ -125,4 +147,104 @@ TEST_F(AddClipsViewerEdgesDisplay, AMarkPlayedBackwardsRunsOnPastItsInToTheVideo
                                 [&](int frame) { return frame > 0 && frame < mark.first; }))
             << "nothing of the video before the mark shown: " << shown.text();
     }
+}
+
+namespace {
+
+// The pictures after a move into `to`: those of where the player was (in order, from the frame
+// `from` on), then the ones of `to` from its first, in order. "" when they are.
+std::string viewerPicturesFault(const QList<int>& frames, int from, const ClipFrames& to)
+{
+    qsizetype at = frames.indexOf(to.first);
+    if (at < 0)
+        return "the mark's in point never shown";
+    int previous = from;
+    for (qsizetype i = 0; i < at; ++i) {
+        if (frames[i] < previous || to.contains(frames[i]))
+            return "frame " + std::to_string(frames[i]) + " before the mark's in point";
+        previous = frames[i];
+    }
+    for (++at; at < frames.size(); ++at)
+        if (frames[at] < frames[at - 1] || frames[at] > to.last)
+            return "frame " + std::to_string(frames[at]) + " after " +
+                   std::to_string(frames[at - 1]) + " in the mark";
+    return {};
+}
+
+struct ViewerMove {
+    const char* name;
+    int from;
+    bool fromItsEnd; // resting on its last frame, else playing
+    int to;
+    // 'p' the mark picked in the timeline, 'h' the next mark, 'g' the previous one.
+    char how;
+};
+
+const ViewerMove viewerMoves[] = {
+    {"a later mark picked while playing", 0, false, 1, 'p'},
+    {"an earlier mark picked while playing", 1, false, 0, 'p'},
+    {"a later mark picked from an ended one", 0, true, 1, 'p'},
+    {"an earlier mark picked from an ended one", 1, true, 0, 'p'},
+    {"H while playing", 0, false, 1, 'h'},
+    {"G from an ended mark", 1, true, 0, 'g'},
+    {"another video's mark picked while playing", 0, false, 2, 'p'},
+    {"back to the first video by H from an ended mark", 2, true, 0, 'h'},
+};
+
+} // namespace
+
+TEST_F(AddClipsViewerEdgesDisplay, AMarkMovedToShowsItsInPointFirstThenPlaysOnInOrder)
+{
+    for (const ViewerMove& move : viewerMoves) {
+        SCOPED_TRACE(move.name);
+        ASSERT_TRUE(pickAndPlay(move.from, 0.3));
+        if (move.fromItsEnd) {
+            ASSERT_TRUE(comesToRestOn(shownNow(), marks[move.from].last, [&] { return stopped(); }))
+                << shownNow().text();
+        }
+        const int before = shownNow().frames().isEmpty() ? -1 : shownNow().frames().last();
+        shownNow().clear();
+        const int madeBefore = realPlayers.madeCount();
+        if (move.how == 'p')
+            session->setPreviewMarkId(markIds[move.to]);
+        else
+            press(move.how == 'h' ? PlatformKeyCode::h : PlatformKeyCode::g,
+                  move.how == 'h' ? "h" : "g");
+        ASSERT_EQ(session->previewMarkId(), markIds[move.to]);
+        const bool newPlayer = realPlayers.madeCount() > madeBefore;
+        EXPECT_EQ(newPlayer, (move.from == 2) != (move.to == 2));
+        const ClipFrames to = marks[move.to];
+        ASSERT_TRUE(waitUntilSeen(
+            [&] {
+                const QList<int>& frames = shownNow().frames();
+                return session->isPreviewPlaying() && frames.contains(to.first) &&
+                       frames.last() >= to.first + 5;
+            },
+            20000))
+            << shownNow().text();
+        press(PlatformKeyCode::k, "k");
+        ASSERT_TRUE(waitUntilSeen([&] { return stopped(); }, 20000));
+        if (move.fromItsEnd || newPlayer) {
+            EXPECT_EQ(shownNow().orderFault({{to.first, to.last, false}}), "");
+        } else {
+            EXPECT_EQ(viewerPicturesFault(shownNow().frames(), before, to), "")
+                << shownNow().text();
+        }
+    }
+}
+
+// N on a mark that rests on its end shows the frame before its last and nothing else on the
+// way, also with the out point on a frame's start (a mark's time written from a frame), where
+// the step's time lies in the last millisecond of that frame.
+TEST_F(AddClipsViewerEdgesDisplay, NFromAnOutPointOnAFramesStartShowsOnlyTheFrameBefore)
+{
+    const ClipFrames mark = marks[1];
+    ASSERT_TRUE(pickAndPlay(1, 0.3));
+    ASSERT_TRUE(comesToRestOn(shownNow(), mark.last, [&] { return stopped(); }))
+        << shownNow().text();
+    shownNow().clear();
+    press(PlatformKeyCode::n, "n");
+    ASSERT_TRUE(comesToRestOn(shownNow(), mark.last - 1, [&] { return stopped(); }))
+        << shownNow().text();
+    EXPECT_EQ(shownNow().orderFault({{mark.last - 1, mark.last - 1}}), "");
 }

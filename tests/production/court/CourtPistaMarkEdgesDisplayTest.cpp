@@ -2,18 +2,22 @@
 // video sidebar, as the production screen opens it; every picture the player hands its surfaces
 // recorded: a clicked mark played to its out point at ×1 to ×4 rests on its last frame, no picture
 // after it shown, also while the main thread is busy, and L there plays on into the match.
-// Played backwards it runs on past its in point to the video's start.
+// Played backwards it runs on past its in point to the video's start. A mark clicked, the
+// playlist's next or previous mark, a replay of an ended mark and the in/out sheet opened from a
+// mark show the in point's frame first and then the following frames in order.
 
 #include "CourtPistaStoreFixture.h"
 
-#include "state/MediaAppStatePlayer.h"
+#include "production/court/ProductionPistaMarkInOutSheet.h"
 #include "support/ClipEdgeFrames.h"
 #include "support/RealDisplay.h"
+#include "support/RecordingPlayers.h"
 #include "support/TestVideos.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <tuple>
 
 namespace {
@@ -21,7 +25,7 @@ namespace {
 constexpr double courtEdgeFps = 50.0;
 
 class CourtPistaMarkEdgesDisplay : public CourtPistaStoreTest {
-protected:
+public:
     void SetUp() override
     {
         CourtPistaStoreTest::SetUp();
@@ -68,7 +72,14 @@ protected:
                controller->pistaSpeedMode() == CourtPistaPlayerTransport::SpeedMode::normal();
     }
 
-    MediaAppStatePlayerFactory players{MpvCoreSettings{true, false}};
+    // The store's players: the court view's, recorded from its making on.
+    ShownFrames& shownNow() { return players.shownByLast(); }
+    bool restsOnTheEndOf(int index)
+    {
+        return comesToRestOn(shownNow(), marks[index].last, [&] { return stopped(); });
+    }
+
+    RecordingPlayerFactory players;
     QList<ClipFrames> marks;
 };
 
@@ -139,4 +150,176 @@ TEST_F(CourtPistaMarkEdgesDisplay, FrameStepsFromAMarksEndMoveOneFrame)
                 << characters << ": " << shown.text();
         }
     }
+}
+
+namespace {
+
+// The pictures after a move into the mark `to`: those of where the player was (in order, from
+// the frame `from` on), then the mark's from its in point, in order. "" when they are.
+std::string courtPicturesFault(const QList<int>& frames, int from, const ClipFrames& to)
+{
+    qsizetype at = frames.indexOf(to.first);
+    if (at < 0)
+        return "the mark's in point never shown";
+    int previous = from;
+    for (qsizetype i = 0; i < at; ++i) {
+        if (frames[i] < previous || to.contains(frames[i]))
+            return "frame " + std::to_string(frames[i]) + " before the mark's in point";
+        previous = frames[i];
+    }
+    for (++at; at < frames.size(); ++at)
+        if (frames[at] < frames[at - 1] || frames[at] > to.last)
+            return "frame " + std::to_string(frames[at]) + " after " +
+                   std::to_string(frames[at - 1]) + " in the mark";
+    return {};
+}
+
+struct CourtMove {
+    const char* name;
+    int from;
+    bool fromItsEnd; // resting on its last frame, else playing
+    int to;
+    // 'c' a click on the mark's shot, 'h' the playlist's next, 'g' its previous, 'k' play on an
+    // ended mark.
+    char how;
+};
+
+const CourtMove courtMoves[] = {
+    {"a click on a later mark while playing", 0, false, 1, 'c'},
+    {"a click on an earlier mark while playing", 1, false, 0, 'c'},
+    {"a click on a later mark from an ended one", 0, true, 1, 'c'},
+    {"a click on an earlier mark from an ended one", 1, true, 0, 'c'},
+    {"the playlist's next while playing", 0, false, 1, 'h'},
+    {"the playlist's previous from an ended mark", 1, true, 0, 'g'},
+    {"play on an ended mark", 1, true, 1, 'k'},
+};
+
+} // namespace
+
+TEST_F(CourtPistaMarkEdgesDisplay, AMarkPlayedShowsItsInPointFirstThenPlaysOnInOrder)
+{
+    for (const CourtMove& move : courtMoves) {
+        SCOPED_TRACE(move.name);
+        ASSERT_TRUE(clickAndPlay(move.from, 0.3));
+        if (move.fromItsEnd) {
+            ASSERT_TRUE(restsOnTheEndOf(move.from)) << shownNow().text();
+        }
+        const QList<int> before = shownNow().frames();
+        ASSERT_FALSE(before.isEmpty());
+        shownNow().clear();
+        switch (move.how) {
+        case 'c':
+            controller->playChartMark(analysis.marks[move.to],
+                                      {analysis.marks[0].id, analysis.marks[1].id});
+            break;
+        case 'h':
+            press(PlatformKeyCode::h, "h");
+            break;
+        case 'g':
+            press(PlatformKeyCode::g, "g");
+            break;
+        default:
+            press(PlatformKeyCode::k, "k");
+        }
+        const ClipFrames to = marks[move.to];
+        ASSERT_TRUE(waitUntilSeen(
+            [&] {
+                const QList<int>& frames = shownNow().frames();
+                return player()->rate() > 0 && frames.contains(to.first) &&
+                       frames.last() >= to.first + 5;
+            },
+            20000))
+            << shownNow().text();
+        press(PlatformKeyCode::k, "k");
+        ASSERT_TRUE(waitUntilSeen([&] { return player()->rate() == 0; }, 20000));
+        if (move.fromItsEnd) {
+            EXPECT_EQ(shownNow().orderFault({{to.first, to.last, false}}), "");
+        } else {
+            EXPECT_EQ(courtPicturesFault(shownNow().frames(), before.last(), to), "")
+                << shownNow().text();
+        }
+    }
+}
+
+// The sheet that adjusts a mark no list holds yet, opened from the court on that mark while
+// another one rests on its end: the player shows the mark's in point first.
+TEST_F(CourtPistaMarkEdgesDisplay, TheInOutSheetOpensOnTheMarksInPoint)
+{
+    const Mark mark = analysis.marks[0];
+    const ProductionList list = state->productionLists().first();
+    for (const ProductionItem& item : list.items)
+        if (item.markId == mark.id)
+            state->listEditor().deleteProductionItem(list.id, item.id);
+    std::unique_ptr<ProductionPistaMarkInOutSheet> sheet;
+    const QMetaObject::Connection presents = QObject::connect(
+        controller.get(), &ProductionCourtPistaController::markInOutSheetRequested, [&] {
+            sheet = std::make_unique<ProductionPistaMarkInOutSheet>(
+                *state, *controller->markInOutSheetMark());
+            sheet->show();
+        });
+    ASSERT_TRUE(clickAndPlay(1, 0.3));
+    ASSERT_TRUE(restsOnTheEndOf(1)) << shownNow().text();
+    shownNow().clear();
+    controller->openMark(mark);
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(comesToRestOn(shownNow(), marks[0].first, [&] { return player()->rate() == 0; }))
+        << shownNow().text();
+    EXPECT_EQ(shownNow().orderFault({{marks[0].first, marks[0].first}}), "");
+    QObject::disconnect(presents);
+    sheet.reset();
+}
+
+namespace {
+
+// N and M from the end of the mark `index` show the frame stepped to and nothing else on the
+// way: no seek of the player's own off the mark's end (M leaves the mark) before the step's.
+void expectStepsFromTheEndShowOnlyTheirFrame(CourtPistaMarkEdgesDisplay& test, int index)
+{
+    const ClipFrames mark = test.marks[index];
+    for (const auto& [code, characters, frame] :
+         {std::tuple{PlatformKeyCode::n, "n", mark.last - 1},
+          std::tuple{PlatformKeyCode::m, "m", mark.last + 1}}) {
+        SCOPED_TRACE(testing::Message() << characters << " from " << mark.last);
+        ASSERT_TRUE(test.clickAndPlay(index, 0.0));
+        ASSERT_TRUE(test.restsOnTheEndOf(index)) << test.shownNow().text();
+        test.shownNow().clear();
+        test.press(code, characters);
+        ASSERT_TRUE(comesToRestOn(test.shownNow(), frame, [&] {
+            return test.player()->rate() == 0;
+        })) << test.shownNow().text();
+        EXPECT_EQ(test.shownNow().orderFault({{frame, frame}}), "");
+    }
+}
+
+} // namespace
+
+TEST_F(CourtPistaMarkEdgesDisplay, FrameStepsFromAMarksEndShowOnlyTheFrameSteppedTo)
+{
+    expectStepsFromTheEndShowOnlyTheirFrame(*this, 0); // the out point within a frame
+}
+
+// The out point on a frame's start: the step's time lies in the last millisecond of the frame
+// stepped to.
+TEST_F(CourtPistaMarkEdgesDisplay, FrameStepsFromAnOutPointOnAFramesStartShowOnlyTheirFrame)
+{
+    expectStepsFromTheEndShowOnlyTheirFrame(*this, 1);
+}
+
+// The right arrow from a mark's end jumps five seconds on into the match: nothing of the mark
+// (its last frame again, or the one after it) shows on the way.
+TEST_F(CourtPistaMarkEdgesDisplay, AJumpPastAMarksEndGoesStraightThere)
+{
+    const ClipFrames mark = marks[0];
+    ASSERT_TRUE(clickAndPlay(0, 0.0));
+    ASSERT_TRUE(restsOnTheEndOf(0)) << shownNow().text();
+    shownNow().clear();
+    press(PlatformKeyCode::rightArrow, "");
+    ASSERT_TRUE(waitUntilSteady(
+        [&] {
+            const QList<int>& frames = shownNow().frames();
+            return player()->rate() == 0 && !frames.isEmpty() && frames.last() > mark.last + 100;
+        },
+        20000, 200))
+        << shownNow().text();
+    EXPECT_TRUE(shownNow().outside(mark.last + 100, 400).isEmpty()) << shownNow().text();
 }
