@@ -3,7 +3,7 @@
 // the moment it is made, and every picture the screen's video paints: a player opened for a clip,
 // or moved into one, shows the frame asked for first, and a clip played into its end shows its
 // frames up to its last before the next clip's from its first, within one file and into another,
-// at ×1, ×2 and ×4, with sound and without.
+// at ×1, ×2 and ×4, with sound and without, also while the main thread is busy.
 
 #include "ProjectionRealScreenSupport.h"
 
@@ -299,4 +299,11 @@ TEST_F(ProjectionClipFramesDisplay, EveryClipChosenSoughtOrSteppedIntoShowsTheFr
 TEST_F(ProjectionClipFramesDisplay, PlayIntoAClipsEndShowsItUpToItsLastFrameThenTheNextFromItsFirst)
 {
     playIntoTheFirstClipsEnd(false);
+}
+
+// The same while the main thread hears of the clip's end late: the frames it had not taken yet
+// are shown, and the next clip's first one.
+TEST_F(ProjectionClipFramesDisplay, APlayIntoAClipsEndHeardLateShowsTheNextClipFromItsFirstFrame)
+{
+    playIntoTheFirstClipsEnd(true);
 }
