@@ -8,6 +8,7 @@
 #include "export/DetailedEditModalModel.h"
 #include "state/MediaAppStatePlayer.h"
 #include "state/ProductionListsFixture.h"
+#include "support/ClipEdgeFrames.h"
 #include "support/ClipEdgePlays.h"
 #include "support/RealDisplay.h"
 #include "support/RecordingPlayers.h"
@@ -45,6 +46,22 @@ QList<ModalEdgePlay> modalEdgePlays()
                             [](M& m) { m.startModalPlayback(ModalSpeedMode::reverse(0)); },
                             [](M& m) { m.cycleReverseSpeed(); });
 }
+
+// From the preview paused: play at ×1, or L once (×2) or three times (×4).
+struct ModalForwardSpeed {
+    int speed;
+    std::function<void(DetailedEditModalModel&)> start;
+};
+
+const ModalForwardSpeed modalForwardSpeeds[] = {
+    {1, [](DetailedEditModalModel& m) { m.togglePreviewPlayback(); }},
+    {2, [](DetailedEditModalModel& m) { m.cycleForwardSpeed(); }},
+    {4,
+     [](DetailedEditModalModel& m) {
+         for (int press = 0; press < 3; ++press)
+             m.cycleForwardSpeed();
+     }},
+};
 
 class DetailedEditClipEdgesDisplay : public ProductionListsTest {
 protected:
@@ -107,6 +124,62 @@ protected:
         model.scrubToSource(ms);
         const int frame = int(std::floor(double(ms) * kModalEdgesFps / 1000.0 + 1e-6));
         return waitUntilSteady([&] { return frameShown() == frame; }, 20000, 100);
+    }
+
+    void playPassesIntoTheOutPoint(bool busyMainThread)
+    {
+        DetailedEditConfig replayAfter;
+        replayAfter.slowMotion =
+            SlowMotionConfig{3200, 3600, SlowMotionFactor::half, 0, false, true, false};
+        for (const bool withSound : {false, true}) {
+            for (const bool replay : {false, true}) {
+                for (const ModalForwardSpeed& way : modalForwardSpeeds) {
+                    SCOPED_TRACE(testing::Message()
+                                 << "×" << way.speed << (withSound ? ", with sound" : "")
+                                 << (replay ? ", replay after" : ""));
+                    // A new preview each time: a pass started off the in point keeps its phase.
+                    present(replay ? std::optional(replayAfter) : std::nullopt, withSound);
+                    playAPassIntoTheOutPoint(way, replay, {way.speed, busyMainThread});
+                    delete modal.data();
+                    if (HasFatalFailure())
+                        return;
+                }
+            }
+        }
+    }
+    void playAPassIntoTheOutPoint(const ModalForwardSpeed& way, bool replay,
+                                  const ClipEdgeRound& round)
+    {
+        DetailedEditModalModel& model = modal->model();
+        const int from = 205; // 4.1 s
+        // The phase a replay after leaves behind it.
+        const DetailedEditClipPhase restsIn =
+            replay ? DetailedEditClipPhase::repeatAfter : DetailedEditClipPhase::main;
+        ShownFrames& shown = drawingPlayers.shownByLast();
+        settle(shown); // the window's first redraws of the picture at rest
+        shown.clear();
+        ASSERT_TRUE(scrubTo(model, 4100)) << frameShown();
+        way.start(model);
+        holdMainThreadAfterPlay(round);
+        ASSERT_TRUE(waitUntilSeen(
+            [&] {
+                return model.previewClipPhase() == restsIn && !model.isPreviewPlaybackActive() &&
+                       !model.isPlayingPreview() && !shown.frames().isEmpty() &&
+                       shown.frames().last() == kModalFirstFrame;
+            },
+            20000))
+            << shown.text();
+        ASSERT_TRUE(waitUntilSteady([&] { return frameShown() == kModalFirstFrame; }, 10000, 150))
+            << frameShown();
+        if (replay)
+            EXPECT_EQ(shown.orderFault({{from, kModalLastFrame},
+                                        {kModalFirstFrame, kModalLastFrame},
+                                        {kModalFirstFrame, kModalFirstFrame}}),
+                      "");
+        else
+            EXPECT_EQ(
+                shown.orderFault({{from, kModalLastFrame}, {kModalFirstFrame, kModalFirstFrame}}),
+                "");
     }
 
     RecordingPlayerFactory drawingPlayers;
@@ -193,25 +266,6 @@ TEST_F(DetailedEditClipEdgesDisplay, AFreezeAtTheOutPointHoldsTheLastFrameAndThe
     EXPECT_TRUE(shown.outside(kModalFirstFrame, kModalLastFrame).isEmpty()) << shown.text();
 }
 
-namespace {
-
-// From the preview paused: play at ×1, or L once (×2) or three times (×4).
-struct ModalForwardSpeed {
-    int speed;
-    std::function<void(DetailedEditModalModel&)> start;
-};
-
-const ModalForwardSpeed modalForwardSpeeds[] = {
-    {1, [](DetailedEditModalModel& m) { m.togglePreviewPlayback(); }},
-    {2, [](DetailedEditModalModel& m) { m.cycleForwardSpeed(); }},
-    {4,
-     [](DetailedEditModalModel& m) {
-         for (int press = 0; press < 3; ++press)
-             m.cycleForwardSpeed();
-     }},
-};
-
-} // namespace
 
 // The preview's player opens on the clip's in point: its first picture is that frame, never the
 // video's first one or another on the way; a click on the bar and the frame steps then show the
@@ -254,50 +308,11 @@ TEST_F(DetailedEditClipEdgesDisplay, ItsPlayerShowsTheFrameAskedForFirst)
 // to its last before it rests on the in point. At ×1, ×2 and ×4, with sound and without.
 TEST_F(DetailedEditClipEdgesDisplay, APassShowsTheClipUpToItsLastFrameThenGoesBackToTheInPoint)
 {
-    DetailedEditConfig replayAfter;
-    replayAfter.slowMotion =
-        SlowMotionConfig{3200, 3600, SlowMotionFactor::half, 0, false, true, false};
-    for (const bool withSound : {false, true}) {
-        for (const bool replay : {false, true}) {
-            for (const ModalForwardSpeed& way : modalForwardSpeeds) {
-                // A new preview each time: a pass started off the in point keeps its phase.
-                DetailedEditModalModel& model =
-                    present(replay ? std::optional(replayAfter) : std::nullopt, withSound);
-                SCOPED_TRACE(testing::Message()
-                             << "×" << way.speed << (withSound ? ", with sound" : "")
-                             << (replay ? ", replay after" : ""));
-                const int from = 205; // 4.1 s
-                // The phase a replay after leaves behind it.
-                const DetailedEditClipPhase restsIn =
-                    replay ? DetailedEditClipPhase::repeatAfter : DetailedEditClipPhase::main;
-                ShownFrames& shown = drawingPlayers.shownByLast();
-                settle(shown); // the window's first redraws of the picture at rest
-                shown.clear();
-                ASSERT_TRUE(scrubTo(model, 4100)) << frameShown();
-                way.start(model);
-                ASSERT_TRUE(waitUntilSeen(
-                    [&] {
-                        return model.previewClipPhase() == restsIn &&
-                               !model.isPreviewPlaybackActive() && !model.isPlayingPreview() &&
-                               !shown.frames().isEmpty() &&
-                               shown.frames().last() == kModalFirstFrame;
-                    },
-                    20000))
-                    << shown.text();
-                ASSERT_TRUE(waitUntilSteady([&] { return frameShown() == kModalFirstFrame; },
-                                            10000, 150))
-                    << frameShown();
-                if (replay)
-                    EXPECT_EQ(shown.orderFault({{from, kModalLastFrame},
-                                                {kModalFirstFrame, kModalLastFrame},
-                                                {kModalFirstFrame, kModalFirstFrame}}),
-                              "");
-                else
-                    EXPECT_EQ(shown.orderFault({{from, kModalLastFrame},
-                                                {kModalFirstFrame, kModalFirstFrame}}),
-                              "");
-                delete modal.data();
-            }
-        }
-    }
+    playPassesIntoTheOutPoint(false);
+}
+
+// The same while the main thread hears of the pass's end late.
+TEST_F(DetailedEditClipEdgesDisplay, APassEndHeardLateShowsTheClipUpToItsLastFrameThenTheInPoint)
+{
+    playPassesIntoTheOutPoint(true);
 }
