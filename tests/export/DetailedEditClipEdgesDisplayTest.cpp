@@ -266,7 +266,6 @@ TEST_F(DetailedEditClipEdgesDisplay, AFreezeAtTheOutPointHoldsTheLastFrameAndThe
     EXPECT_TRUE(shown.outside(kModalFirstFrame, kModalLastFrame).isEmpty()) << shown.text();
 }
 
-
 // The preview's player opens on the clip's in point: its first picture is that frame, never the
 // video's first one or another on the way; a click on the bar and the frame steps then show the
 // frame asked for, and nothing before it.

@@ -79,8 +79,8 @@ struct Preview {
             const double before = model->displayingFreeze() ? 1 : 0;
             player->time = std::max(0.0, player->time + player->rate() * kTick);
             clock->advance(kTick);
-            const bool atWindowEnd = player->rate() > 0 && player->window &&
-                                     player->time >= player->window->second;
+            const bool atWindowEnd =
+                player->rate() > 0 && player->window && player->time >= player->window->second;
             if (atWindowEnd) {
                 player->time = player->window->second;
                 player->setRate(0);

@@ -77,8 +77,8 @@ private:
         const double scale = std::min(image.width() / 320.0, image.height() / 240.0);
         const int width = int(std::lround(320 * scale));
         const int height = int(std::lround(240 * scale));
-        const QImage picture = image.copy((image.width() - width) / 2,
-                                          (image.height() - height) / 2, width, height);
+        const QImage picture =
+            image.copy((image.width() - width) / 2, (image.height() - height) / 2, width, height);
         // The video's ground is grey-blue: a black middle is no frame yet.
         if (picture.isNull() || qGray(picture.pixel(2, picture.height() / 2)) <= 16)
             return ShownFrames::blank;
@@ -114,14 +114,14 @@ protected:
     void arrange(bool twoFiles, bool withSound)
     {
         Media first = media;
-        first.videoPath = QUrl::fromLocalFile(
-            TestVideos::path({320, 240, projectionFirstFps, 8.0, withSound}));
+        first.videoPath =
+            QUrl::fromLocalFile(TestVideos::path({320, 240, projectionFirstFps, 8.0, withSound}));
         first.fps = projectionFirstFps;
         Media other = media;
         other.id = QUuid::createUuid();
         other.videoFilename = QStringLiteral("Segunda parte.mp4");
-        other.videoPath = QUrl::fromLocalFile(
-            TestVideos::path({320, 240, projectionOtherFps, 4.0, withSound}));
+        other.videoPath =
+            QUrl::fromLocalFile(TestVideos::path({320, 240, projectionOtherFps, 4.0, withSound}));
         other.fps = projectionOtherFps;
         inputs.mediaItems = {first, other};
         inputs.marks = analysis.marks;
@@ -174,8 +174,8 @@ protected:
         if (!waitFor([&] { return !p.isSeeking() && p.isPlayingClip() && screenFrame() >= frame; }))
             return false;
         p.togglePlayPause();
-        return waitUntilSteady(
-            [&] { return !p.isPlayingClip() && p.player()->rate() == 0; }, 20000, 150);
+        return waitUntilSteady([&] { return !p.isPlayingClip() && p.player()->rate() == 0; }, 20000,
+                               150);
     }
 
     void playIntoTheFirstClipsEnd(bool busyMainThread)
@@ -218,7 +218,8 @@ protected:
         ASSERT_TRUE(waitFor([&] {
             return p.currentClipItemId() == list.items[1].id && !p.isSeeking() &&
                    p.isPlayingClip() && screenFrame() >= second.first + 3;
-        })) << "frame shown " << screenFrame();
+        })) << "frame shown "
+            << screenFrame();
         p.togglePlayPause();
         ASSERT_TRUE(waitUntilSteady([&] { return !p.isPlayingClip() && p.player()->rate() == 0; },
                                     20000, 150));
@@ -260,9 +261,9 @@ TEST_F(ProjectionClipFramesDisplay, EveryClipChosenSoughtOrSteppedIntoShowsTheFr
     struct Step {
         const char* name;
         std::function<void()> act;
-        int player;        // which player shows it, by the order they were made
-        int frame;         // the frame asked for
-        bool plays;        // a choice, which plays on from its frame
+        int player; // which player shows it, by the order they were made
+        int frame;  // the frame asked for
+        bool plays; // a choice, which plays on from its frame
     };
     const Step steps[] = {
         {"a click on the bar", [&] { p.seekToRatio(0.5); }, 0, 116, false},
@@ -287,8 +288,8 @@ TEST_F(ProjectionClipFramesDisplay, EveryClipChosenSoughtOrSteppedIntoShowsTheFr
         ShownFrames& shown = shownBy(step.player);
         settle(shown);
         const ClipFrames clip = step.player == 0 ? first : second;
-        EXPECT_EQ(shown.orderFault({{step.frame, step.plays ? clip.last : step.frame, !step.plays}}),
-                  "");
+        EXPECT_EQ(
+            shown.orderFault({{step.frame, step.plays ? clip.last : step.frame, !step.plays}}), "");
         EXPECT_EQ(painted->firstOtherThan(before), step.frame) << painted->text();
     }
 }

@@ -67,8 +67,8 @@ protected:
             play.links.append(itemLink(item.id));
         window = std::make_unique<QWidget>();
         auto* layout = new QVBoxLayout(window.get());
-        column = new PlayLinkedClipsColumnView(fixture.store(), play, QUuid::createUuid(), {},
-                                               players);
+        column =
+            new PlayLinkedClipsColumnView(fixture.store(), play, QUuid::createUuid(), {}, players);
         layout->addWidget(column);
         PlayerSurface::prepareHostWindow(window.get());
         window->resize(420, 760);
@@ -143,8 +143,8 @@ TEST_F(PlayLinkedClipColumnFramesDisplay, EveryClipChosenSoughtOrSteppedIntoShow
         {"N", [&] { s.stepFrameBackward(); }, 1, 124, false},
         {"a clip of another file", [&] { s.playClip(2, false); }, 2, 10, true},
         {"a click on its bar", [&] { s.seekToRatio(0.5); }, 2, 25, false},
-        {"G, back into the first file", [&] { QTest::keyClick(window.get(), Qt::Key_G); }, 1,
-         110, true},
+        {"G, back into the first file", [&] { QTest::keyClick(window.get(), Qt::Key_G); }, 1, 110,
+         true},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
@@ -161,7 +161,8 @@ TEST_F(PlayLinkedClipColumnFramesDisplay, EveryClipChosenSoughtOrSteppedIntoShow
 // Play all at ×1, ×2 and ×4, also while the main thread is busy, with sound and without, shows
 // each clip's frames up to its last, then the next one's from its first: within one file by a
 // seek of the same player, into another file by a new player that opens on that first frame.
-TEST_F(PlayLinkedClipColumnFramesDisplay, PlayAllShowsEachClipUpToItsLastFrameThenTheNextFromItsFirst)
+TEST_F(PlayLinkedClipColumnFramesDisplay,
+       PlayAllShowsEachClipUpToItsLastFrameThenTheNextFromItsFirst)
 {
     const ClipFrames firstClip = ClipFrames::of(1.0, 1.65, columnFirstFps); // 50-82
     for (const bool twoFiles : {false, true}) {
@@ -199,9 +200,9 @@ TEST_F(PlayLinkedClipColumnFramesDisplay, PlayAllShowsEachClipUpToItsLastFrameTh
                 if (twoFiles) {
                     ASSERT_EQ(players->madeCount(), made + 1);
                     EXPECT_EQ(shown.orderFault({{firstClip.first, firstClip.last}}), "");
-                    EXPECT_EQ(players->shownByLast().orderFault(
-                                  {{secondClip.first, secondClip.last}}),
-                              "");
+                    EXPECT_EQ(
+                        players->shownByLast().orderFault({{secondClip.first, secondClip.last}}),
+                        "");
                 } else {
                     ASSERT_EQ(players->madeCount(), made);
                     EXPECT_EQ(shown.orderFault({{firstClip.first, firstClip.last},
