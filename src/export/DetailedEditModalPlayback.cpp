@@ -153,6 +153,10 @@ void DetailedEditModalModel::preparePreview()
 {
     if (player()) {
         player()->setMuted(true);
+        // Asked while the item opens, the in point is the player's first picture: the video's
+        // first frame never shows while the preview waits to be ready.
+        if (player()->currentItemStatus() == AppStatePlayer::ItemStatus::unknown)
+            player()->seek(double(context().clipIn) / 1000.0, 0, 0, {});
         m_readyObservation = player()->observeCurrentItemStatus(
             [this](AppStatePlayer::ItemStatus status) { handlePlayerItemStatus(status); });
         // A player handed over ready reports no further change.
@@ -197,7 +201,10 @@ void DetailedEditModalModel::prepareModalPlayback()
     if (!clipStartsPastVideoEnd())
         p->setPlaybackWindow(double(context().clipIn) / 1000.0,
                              double(context().clipOut) / 1000.0);
-    p->seek(double(context().clipIn) / 1000.0, 0, 0, {});
+    // Where the item opened, the picture already stands on the in point.
+    const double in = double(context().clipIn) / 1000.0;
+    if (p->currentTimeSeconds() != in)
+        p->seek(in, 0, 0, {});
     p->setMuted(m_isMuted);
     m_previewOutputMs = mainPassOutputMs(context().clipIn);
     m_lastModalOutputMs = -1;
@@ -278,13 +285,12 @@ void DetailedEditModalModel::handleModalTimeTick()
     if (active && reverse && player()->rate() < 0 &&
         *source <= double(context().clipIn) + kReverseStopMarginMs)
         stopReverseAtIn();
-    else if (const double end = playableClipOutMs(); *source >= end - kClipEndMarginMs &&
-                                                     !reverse && (active || !m_isPlayingPreview)) {
-        // Stopped by the player itself at the clip's end, playing, the pass ends on the player's
-        // word (handlePlayedToClipEnd).
-        if (!(active && beginHoldAtClipEnd(end)))
-            handlePreviewClipEnd(active);
-    }
+    else if (!active && !m_isPlayingPreview && !reverse &&
+             *source >= playableClipOutMs() - kClipEndMarginMs)
+        handlePreviewClipEnd(false);
+    // Playing forwards, the pass ends on the player's word (handlePlayedToClipEnd), once it
+    // stopped on the clip's last frame: ended by the tick near the end, the pass would leave
+    // out the frames of its last 40 ms.
     notify();
 }
 

@@ -345,7 +345,7 @@ ProjectionVideoSurface::ProjectionVideoSurface(ProjectionViewController& control
 void ProjectionVideoSurface::refresh()
 {
     const ProjectionViewController& c = m_controller;
-    AppStatePlayer* player = c.player();
+    AppStatePlayer* player = c.shownPlayer();
     setPlayer(player ? player->mediaPlayer() : nullptr);
     setDrawModeActive(c.isDrawModeActive());
     drawingStrokesChanged();

@@ -294,7 +294,7 @@ void ProjectionView::refresh()
     m_productions->setCurrentIndex(std::max(0, m_productions->findData(c.selectedProductionFileId())));
     m_listsPanel->refresh();
     m_clipList->refresh();
-    AppStatePlayer* player = c.player();
+    AppStatePlayer* player = c.shownPlayer();
     m_surface->setPlayer(player ? player->mediaPlayer() : nullptr);
     m_playbackPages->refresh();
     refreshDiagramPanel();

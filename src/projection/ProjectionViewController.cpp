@@ -238,7 +238,7 @@ void ProjectionViewController::replaceHandedInListsFromStore()
 ProjectionViewController::OutputSyncState ProjectionViewController::outputSyncState() const
 {
     OutputSyncState state;
-    state.player = m_player.get();
+    state.player = shownPlayer();
     state.currentClipIndex = m_currentClipIndex;
     state.currentClipItemId = m_currentClipItemId;
     state.isPlayingClip = m_isPlayingClip;

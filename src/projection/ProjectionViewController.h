@@ -194,6 +194,14 @@ public:
 
     AppStatePlayer* player() const { return m_player.get(); }
     const std::shared_ptr<AppStatePlayer>& sharedPlayer() const { return m_player; }
+    // The player the screen's surfaces show: the current one, but for a while after the previous
+    // video's player was taken back (its picture is where it was left), the one left, until the
+    // seek into the clip asked for has landed.
+    AppStatePlayer* shownPlayer() const { return sharedShownPlayer().get(); }
+    const std::shared_ptr<AppStatePlayer>& sharedShownPlayer() const
+    {
+        return m_stillShownPlayer ? m_stillShownPlayer : m_player;
+    }
     const std::optional<QUrl>& activeProjectionVideoURL() const { return m_activeProjectionVideoURL; }
     int currentClipIndex() const { return m_currentClipIndex; }
     const std::optional<QUuid>& currentClipItemId() const { return m_currentClipItemId; }
@@ -333,6 +341,10 @@ private:
     // Player
     void ensurePlayer(const QUrl& url);
     void dropPlayer(bool emptyItem);
+    // The player taken back keeps its pictures to itself, the one left still shown, until the
+    // screen's latest seek into it lands: then that frame is drawn and the surfaces show it.
+    void showLeftPlayerUntilLanding(std::shared_ptr<AppStatePlayer> left);
+    void revealTakenBackPlayer(bool showNow);
     void installPeriodicTimeObserver();
     void watchItemStatus();
     // Only the completion of the screen's latest seek runs: an overtaken one neither ends the
@@ -464,6 +476,7 @@ private:
     std::optional<QUrl> m_activeProjectionVideoURL;
     std::shared_ptr<AppStatePlayer> m_sparePlayer; // the previous video's, paused
     std::optional<QUrl> m_spareVideoURL;
+    std::shared_ptr<AppStatePlayer> m_stillShownPlayer; // see sharedShownPlayer()
     std::unique_ptr<AppStatePlayer::Observation> m_clipEndObserver;
     std::unique_ptr<AppStatePlayer::Observation> m_clipStartObserver;
     std::optional<QUuid> m_clipEndItemId;

@@ -225,7 +225,7 @@ void ProjectionViewController::syncOutputModel()
     syncOutputDiagram();
     syncOutputDisplayMode();
     ProjectionOutputModel& model = *m_outputModel;
-    model.setPlayer(m_player);
+    model.setPlayer(sharedShownPlayer());
     model.setOverlayStyleSettings(m_services.store->overlayStyleSettings());
     model.setDrawingStrokes(m_drawingStrokes);
     model.setDiagramDrawingStrokes(m_diagramDrawingStrokes);

@@ -2,6 +2,8 @@
 
 #include "platform/DiagnosticLog.h"
 #include "platform/Localization.h"
+#include "platform/media/MediaPlayer.h"
+#include "platform/media/MpvRenderHost.h"
 #include "state/AppState.h"
 #include "state/FrameStepRate.h"
 
@@ -21,6 +23,12 @@ std::optional<QString> localPath(const std::optional<QUrl>& url)
     if (path.isEmpty())
         return std::nullopt;
     return path;
+}
+
+MpvRenderHost* renderHostOf(AppStatePlayer* player)
+{
+    MediaPlayer* media = player ? player->mediaPlayer() : nullptr;
+    return media ? media->renderHost() : nullptr;
 }
 
 } // namespace
@@ -196,6 +204,8 @@ void ProjectionViewController::loadProjectionVideo(const QUrl& url)
 // halves) neither starts nor stops a player at each change.
 void ProjectionViewController::ensurePlayer(const QUrl& url)
 {
+    const std::shared_ptr<AppStatePlayer> shown = sharedShownPlayer();
+    revealTakenBackPlayer(false); // one taken back before goes aside
     std::shared_ptr<AppStatePlayer> previous = m_player;
     const std::optional<QUrl> previousURL = m_activeProjectionVideoURL;
     m_player.reset(); // kept aside, not released
@@ -204,6 +214,7 @@ void ProjectionViewController::ensurePlayer(const QUrl& url)
         previous->pause();
     if (m_sparePlayer && m_spareVideoURL == url) {
         m_player = std::exchange(m_sparePlayer, {});
+        showLeftPlayerUntilLanding(shown);
     } else if (m_services.playerFactory) {
         m_player = m_services.playerFactory->makePlayer(url);
         if (m_player)
@@ -223,8 +234,35 @@ void ProjectionViewController::ensurePlayer(const QUrl& url)
     watchItemStatus();
 }
 
+// Shown at once, the player taken back would show the picture it was left on (another clip's)
+// before the frame asked for.
+void ProjectionViewController::showLeftPlayerUntilLanding(std::shared_ptr<AppStatePlayer> left)
+{
+    if (!left || left == m_player)
+        return;
+    m_stillShownPlayer = std::move(left);
+    if (MpvRenderHost* host = renderHostOf(m_player.get()))
+        host->holdPictures();
+}
+
+void ProjectionViewController::revealTakenBackPlayer(bool showNow)
+{
+    if (!m_stillShownPlayer)
+        return;
+    m_stillShownPlayer.reset();
+    if (showNow) {
+        // The surfaces take the player first: the frame it landed on, drawn next, reaches them
+        // as a new one, painted before playback replaces it.
+        syncOutputModel();
+        emit changed();
+    }
+    if (MpvRenderHost* host = renderHostOf(m_player.get()))
+        host->releasePictures(); // draws the frame it landed on
+}
+
 void ProjectionViewController::dropPlayer(bool emptyItem)
 {
+    revealTakenBackPlayer(false);
     ++m_loadGeneration; // completions of the old player's seeks no longer apply
     m_isPlayingClip = false;
     m_timeObserver.reset();
@@ -284,6 +322,7 @@ void ProjectionViewController::seekExactly(double seconds,
                        if (!self || self->m_loadGeneration != generation
                            || self->m_seekSerial != serial)
                            return;
+                       self->revealTakenBackPlayer(true);
                        self->m_isSeeking = false;
                        if (completion)
                            completion(finished);

@@ -8,8 +8,10 @@
 #include "export/DetailedEditModalModel.h"
 #include "state/MediaAppStatePlayer.h"
 #include "state/ProductionListsFixture.h"
+#include "support/ClipEdgeFrames.h"
 #include "support/ClipEdgePlays.h"
 #include "support/RealDisplay.h"
+#include "support/RecordingPlayers.h"
 #include "support/ShownFrames.h"
 #include "support/TestVideos.h"
 #include "support/WaitUntil.h"
@@ -23,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -44,6 +47,22 @@ QList<ModalEdgePlay> modalEdgePlays()
                             [](M& m) { m.cycleReverseSpeed(); });
 }
 
+// From the preview paused: play at ×1, or L once (×2) or three times (×4).
+struct ModalForwardSpeed {
+    int speed;
+    std::function<void(DetailedEditModalModel&)> start;
+};
+
+const ModalForwardSpeed modalForwardSpeeds[] = {
+    {1, [](DetailedEditModalModel& m) { m.togglePreviewPlayback(); }},
+    {2, [](DetailedEditModalModel& m) { m.cycleForwardSpeed(); }},
+    {4,
+     [](DetailedEditModalModel& m) {
+         for (int press = 0; press < 3; ++press)
+             m.cycleForwardSpeed();
+     }},
+};
+
 class DetailedEditClipEdgesDisplay : public ProductionListsTest {
 protected:
     void SetUp() override
@@ -57,11 +76,13 @@ protected:
         ProductionListsTest::TearDown();
     }
 
-    DetailedEditModalModel& present(const std::optional<DetailedEditConfig>& edit = std::nullopt)
+    DetailedEditModalModel& present(const std::optional<DetailedEditConfig>& edit = std::nullopt,
+                                    bool withSound = false)
     {
         TestVideoSpec spec;
         spec.fps = kModalEdgesFps;
         spec.durationSeconds = 6.0;
+        spec.withAudio = withSound;
         const QString video = TestVideos::path(spec);
         EXPECT_FALSE(video.isEmpty());
         AppState& s = openProduction();
@@ -89,6 +110,15 @@ protected:
         return media ? TestVideos::frameNumberInImage(media->videoFrameImage()) : -1;
     }
 
+    // Until no picture came for a while.
+    static void settle(const ShownFrames& shown)
+    {
+        qsizetype count = -1;
+        waitUntilSteady(
+            [&] { return std::exchange(count, shown.frames().size()) == shown.frames().size(); },
+            5000, 200);
+    }
+
     bool scrubTo(DetailedEditModalModel& model, qint64 ms)
     {
         model.scrubToSource(ms);
@@ -96,7 +126,63 @@ protected:
         return waitUntilSteady([&] { return frameShown() == frame; }, 20000, 100);
     }
 
-    MediaAppStatePlayerFactory drawingPlayers{MpvCoreSettings{true, false}};
+    void playPassesIntoTheOutPoint(bool busyMainThread)
+    {
+        DetailedEditConfig replayAfter;
+        replayAfter.slowMotion =
+            SlowMotionConfig{3200, 3600, SlowMotionFactor::half, 0, false, true, false};
+        for (const bool withSound : {false, true}) {
+            for (const bool replay : {false, true}) {
+                for (const ModalForwardSpeed& way : modalForwardSpeeds) {
+                    SCOPED_TRACE(testing::Message()
+                                 << "×" << way.speed << (withSound ? ", with sound" : "")
+                                 << (replay ? ", replay after" : ""));
+                    // A new preview each time: a pass started off the in point keeps its phase.
+                    present(replay ? std::optional(replayAfter) : std::nullopt, withSound);
+                    playAPassIntoTheOutPoint(way, replay, {way.speed, busyMainThread});
+                    delete modal.data();
+                    if (HasFatalFailure())
+                        return;
+                }
+            }
+        }
+    }
+    void playAPassIntoTheOutPoint(const ModalForwardSpeed& way, bool replay,
+                                  const ClipEdgeRound& round)
+    {
+        DetailedEditModalModel& model = modal->model();
+        const int from = 205; // 4.1 s
+        // The phase a replay after leaves behind it.
+        const DetailedEditClipPhase restsIn =
+            replay ? DetailedEditClipPhase::repeatAfter : DetailedEditClipPhase::main;
+        ShownFrames& shown = drawingPlayers.shownByLast();
+        settle(shown); // the window's first redraws of the picture at rest
+        shown.clear();
+        ASSERT_TRUE(scrubTo(model, 4100)) << frameShown();
+        way.start(model);
+        holdMainThreadAfterPlay(round);
+        ASSERT_TRUE(waitUntilSeen(
+            [&] {
+                return model.previewClipPhase() == restsIn && !model.isPreviewPlaybackActive() &&
+                       !model.isPlayingPreview() && !shown.frames().isEmpty() &&
+                       shown.frames().last() == kModalFirstFrame;
+            },
+            20000))
+            << shown.text();
+        ASSERT_TRUE(waitUntilSteady([&] { return frameShown() == kModalFirstFrame; }, 10000, 150))
+            << frameShown();
+        if (replay)
+            EXPECT_EQ(shown.orderFault({{from, kModalLastFrame},
+                                        {kModalFirstFrame, kModalLastFrame},
+                                        {kModalFirstFrame, kModalFirstFrame}}),
+                      "");
+        else
+            EXPECT_EQ(
+                shown.orderFault({{from, kModalLastFrame}, {kModalFirstFrame, kModalFirstFrame}}),
+                "");
+    }
+
+    RecordingPlayerFactory drawingPlayers;
     QPointer<DetailedEditModal> modal;
 };
 
@@ -178,4 +264,54 @@ TEST_F(DetailedEditClipEdgesDisplay, AFreezeAtTheOutPointHoldsTheLastFrameAndThe
         << frameShown();
     EXPECT_TRUE(shown.frames().contains(kModalLastFrame)) << shown.text();
     EXPECT_TRUE(shown.outside(kModalFirstFrame, kModalLastFrame).isEmpty()) << shown.text();
+}
+
+// The preview's player opens on the clip's in point: its first picture is that frame, never the
+// video's first one or another on the way; a click on the bar and the frame steps then show the
+// frame asked for, and nothing before it.
+TEST_F(DetailedEditClipEdgesDisplay, ItsPlayerShowsTheFrameAskedForFirst)
+{
+    for (const bool withSound : {false, true}) {
+        SCOPED_TRACE(withSound ? "with sound" : "without sound");
+        DetailedEditModalModel& model = present(std::nullopt, withSound);
+        ASSERT_TRUE(drawingPlayers.madeCount() > 0);
+        ShownFrames& shown = drawingPlayers.shownByLast();
+        ASSERT_TRUE(shown.draws());
+        settle(shown);
+        EXPECT_EQ(shown.orderFault({{kModalFirstFrame, kModalFirstFrame}}), "") << "opening";
+
+        shown.clear();
+        ASSERT_TRUE(scrubTo(model, 3500)) << frameShown(); // frame 175
+        settle(shown);
+        EXPECT_EQ(shown.orderFault({{175, 175}}), "") << "a click on the bar";
+
+        shown.clear();
+        model.stepModalFrame(false);
+        ASSERT_TRUE(waitUntilSteady([&] { return frameShown() == 174; }, 20000, 100))
+            << frameShown();
+        settle(shown);
+        EXPECT_EQ(shown.orderFault({{174, 174}}), "") << "N";
+
+        shown.clear();
+        model.stepModalFrame(true);
+        ASSERT_TRUE(waitUntilSteady([&] { return frameShown() == 175; }, 20000, 100))
+            << frameShown();
+        settle(shown);
+        EXPECT_EQ(shown.orderFault({{175, 175}}), "") << "M";
+        delete modal.data();
+    }
+}
+
+// A pass played into the out point shows the clip's frames up to its last, then goes back to the
+// in point: to rest there, or, with a replay after, to play the clip again from its first frame
+// to its last before it rests on the in point. At ×1, ×2 and ×4, with sound and without.
+TEST_F(DetailedEditClipEdgesDisplay, APassShowsTheClipUpToItsLastFrameThenGoesBackToTheInPoint)
+{
+    playPassesIntoTheOutPoint(false);
+}
+
+// The same while the main thread hears of the pass's end late.
+TEST_F(DetailedEditClipEdgesDisplay, APassEndHeardLateShowsTheClipUpToItsLastFrameThenTheInPoint)
+{
+    playPassesIntoTheOutPoint(true);
 }

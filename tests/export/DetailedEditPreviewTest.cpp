@@ -70,7 +70,8 @@ struct Preview {
         clock->advance(0.15);
     }
 
-    // Plays for the time: each tick moves the player by its rate and fires the observer.
+    // Plays for the time: each tick moves the player by its rate and fires the observer. Forward
+    // play stops at the end of the player's window, as a real player does, and says so.
     void run(double seconds)
     {
         for (double t = 0; t < seconds - 1e-9; t += kTick) {
@@ -78,7 +79,15 @@ struct Preview {
             const double before = model->displayingFreeze() ? 1 : 0;
             player->time = std::max(0.0, player->time + player->rate() * kTick);
             clock->advance(kTick);
+            const bool atWindowEnd =
+                player->rate() > 0 && player->window && player->time >= player->window->second;
+            if (atWindowEnd) {
+                player->time = player->window->second;
+                player->setRate(0);
+            }
             player->tick(player->time);
+            if (atWindowEnd)
+                player->playToEnd();
             if (!holding && before == 0 && model->displayingFreeze() && model->isHoldPending())
                 holdsBegun << model->displayingFreeze()->id;
         }

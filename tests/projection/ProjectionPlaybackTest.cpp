@@ -60,6 +60,53 @@ TEST_F(ProjectionPlayback, AClipOfAnotherFileGetsAPlayerOfItsOwn)
     EXPECT_EQ(p.outputModel().player().get(), p.player()); // the output follows the new player
 }
 
+// The previous video's player, taken back, still stands where it was left: the surfaces keep the
+// player left until its seek into the clip has landed, a new player at once (black until its
+// first frame); a choice of another clip meanwhile leaves no player hidden.
+TEST_F(ProjectionPlayback, APlayerTakenBackIsShownOnceItsSeekIntoTheClipLanded)
+{
+    Media other = media;
+    other.id = QUuid::createUuid();
+    other.videoPath = QUrl::fromLocalFile(QDir(root).filePath("videos/Otro.mp4"));
+    inputs.mediaItems.append(other);
+    inputs.marks[1].mediaId = other.id;
+    players.seeksLandAtOnce = false;
+    ProjectionViewController& p = openProjection();
+    ASSERT_EQ(players.made.size(), 1);
+    FakeAppStatePlayer* first = players.made[0].get();
+    first->finishAllSeeks();
+    EXPECT_EQ(p.shownPlayer(), first);
+    p.nextClip();
+    ASSERT_EQ(players.made.size(), 2);
+    FakeAppStatePlayer* second = players.made[1].get();
+    EXPECT_EQ(p.shownPlayer(), second) << "a new player is shown at once";
+    second->finishAllSeeks();
+
+    p.previousClip();
+    ASSERT_EQ(p.player(), first);
+    EXPECT_EQ(p.shownPlayer(), second);
+    EXPECT_EQ(p.outputModel().player().get(), second);
+    first->finishAllSeeks();
+    EXPECT_EQ(p.shownPlayer(), first);
+    EXPECT_EQ(p.outputModel().player().get(), first);
+    EXPECT_TRUE(p.isPlayingClip());
+
+    // Back and forth before the seek lands: the player shown all along is shown at once.
+    p.nextClip();
+    ASSERT_EQ(p.player(), second);
+    EXPECT_EQ(p.shownPlayer(), first);
+    p.previousClip();
+    ASSERT_EQ(p.player(), first);
+    EXPECT_EQ(p.shownPlayer(), first);
+    EXPECT_EQ(p.outputModel().player().get(), first);
+    // Stopped while one waits: none is shown.
+    p.nextClip();
+    EXPECT_EQ(p.shownPlayer(), first);
+    p.stopPlayback();
+    EXPECT_EQ(p.shownPlayer(), nullptr);
+    EXPECT_EQ(p.outputModel().player(), nullptr);
+}
+
 TEST_F(ProjectionPlayback, PlayingTheCurrentClipAgainPausesAndReturnsToItsStartExactly)
 {
     ProjectionViewController& p = openProjection();
