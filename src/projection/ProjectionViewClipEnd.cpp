@@ -220,6 +220,8 @@ void ProjectionViewController::restartClip(qint64 fromMs, bool play)
     const double seconds = double(fromMs) / 1000.0;
     setCurrentTime(seconds);
     const quint64 command = m_commandSerial;
+    if (play)
+        m_playOnLandingCommand = command;
     if (m_player)
         seekExactly(seconds, [this, seconds, play, command](bool finished) {
             finishRestartSeek(seconds, play, command, finished);

@@ -489,6 +489,7 @@ private:
     quint64 m_loadGeneration = 0;
     quint64 m_seekSerial = 0;    // the screen's latest seek
     quint64 m_commandSerial = 0; // the latest command (beginCommand)
+    quint64 m_playOnLandingCommand = 0; // the choice whose seek starts play once it lands
     double m_playbackRate = 1.0;
     bool m_isSlowMotionHalf = false;
     bool m_isMuted = true;

@@ -105,6 +105,7 @@ void ProjectionViewController::playClip(int index, bool backwards)
     loadProjectionVideo(*url);
     installClipEndObserver(item);
     m_isSeeking = true;
+    m_playOnLandingCommand = command;
     setCurrentTime(double(startMs) / 1000.0);
     seekIntoClip(item, double(startMs) / 1000.0, [this, startMs, command](bool finished) {
         finishClipStartSeek(startMs, command, finished);
@@ -220,6 +221,8 @@ void ProjectionViewController::setClipsHiddenInProjection(const QSet<QUuid>& ids
 
 void ProjectionViewController::togglePlayPause()
 {
+    // A choice's play still on its way (its seek has not landed) is play the toggle pauses.
+    const bool playOnItsWay = m_isSeeking && isLatestCommand(m_playOnLandingCommand);
     beginCommand();
     m_drawingStrokes.clear();
     // A current row hidden from the projection (every row is) has nothing to play.
@@ -232,7 +235,7 @@ void ProjectionViewController::togglePlayPause()
     if (!isClip(item)) {
         toggleStaticSlidePlayback(item);
     } else if (m_player) {
-        if (m_isPlayingClip) {
+        if (m_isPlayingClip || playOnItsWay) {
             pausePlayback();
         } else {
             // Play goes on forwards from a clip it cannot play, however that clip was reached.

@@ -21,6 +21,8 @@ const LaterCommandRow commandsThatKeepPaused[] = {
     {"a click on the bar", [](ProjectionViewController& p) { p.seekToRatio(0.5); }},
     {"a skip", [](ProjectionViewController& p) { p.skipSeconds(1); }},
     {"a stroke on the video", [](ProjectionViewController& p) { p.pauseForDrawing(); }},
+    // The clip counts as playing from the choice on: the toggle pauses it.
+    {"the play/pause toggle", [](ProjectionViewController& p) { p.togglePlayPause(); }},
 };
 
 DetailedEditConfig replayedFirst()

@@ -296,6 +296,10 @@ void MediaPlayer::setRate(double rate)
     // While the item opens mpv stays paused: nothing moves.
     if (m_seekInFlight && !m_opening && (rate > 0.0) != (m_rate > 0.0))
         m_seekInFlight->playbackMoved = true;
+    // Played from the landing on, mpv's pictures come in order from the frame sought: the first
+    // of them is not held back until the landing is heard (nor corrected after).
+    if (rate > 0.0)
+        releaseSeekPictures(false);
     const bool stopsForwardPlay = m_rate > 0.0 && rate == 0.0 && !m_opening;
     updateRate(rate);
     // mpv may show one more frame before it stops: its time is read once the pause is done. A

@@ -214,6 +214,12 @@ private:
     void settleOpening();
     void endOpening();
     bool showsFrameAt(double seconds) const; // the frame mpv shows is the one of that time
+    // A paused exact seek's pictures wait for its landing (mpv shows a frame it lands a frame
+    // late on before the step back that corrects it); what was rendered before is shown first.
+    void holdPicturesForSeek(const SeekRequest& seek);
+    // Once no seek is left: the item's first picture, or the picture of the seek that held it.
+    void settleLanding();
+    void releaseSeekPictures(bool drawNow);
     // `then` runs with what was read, before the item can become ready.
     void readFrameTiming(std::function<void(const MediaAsset&)> then = {});
     void applyRotationFilter(int clockwiseDegrees);
@@ -288,6 +294,7 @@ private:
     qint64 m_startedEntryId = -1; // the entry mpv started last
     bool m_fileLoaded = false;
     bool m_opening = false; // pictures and rate wait for the item's first landing
+    bool m_seekHoldsPictures = false; // the render host holds pictures for a paused seek
 
     double m_timeSeconds = 0.0;
     double m_mpvTimeSeconds = 0.0;    // mpv's time-pos: the pts of the frame shown

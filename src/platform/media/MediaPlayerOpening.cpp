@@ -45,6 +45,38 @@ void MediaPlayer::endOpening()
         m_renderHost->releasePictures(false);
 }
 
+void MediaPlayer::holdPicturesForSeek(const SeekRequest& seek)
+{
+    if (!m_renderHost)
+        return;
+    // Frames played up to the seek (a clip's last ones, when the main thread is late) show
+    // before what the seek brings.
+    m_renderHost->adoptWaitingFrames();
+    // Playing, mpv shows the frame sought and plays on from it; a scrub's still covers mpv.
+    if (m_opening || m_scrubbing || !seek.exact || m_rate > 0.0 || m_seekHoldsPictures)
+        return;
+    m_renderHost->holdPictures();
+    m_seekHoldsPictures = true;
+}
+
+void MediaPlayer::releaseSeekPictures(bool drawNow)
+{
+    if (std::exchange(m_seekHoldsPictures, false) && m_renderHost)
+        m_renderHost->releasePictures(drawNow);
+}
+
+void MediaPlayer::settleLanding()
+{
+    // The frame landed on reaches the surfaces before whatever the seek's completion starts: a
+    // held one drawn now, else the frames rendered since, handed on now rather than one per
+    // turn of the event loop behind the frames of a play started meanwhile.
+    if (m_seekHoldsPictures)
+        releaseSeekPictures(true);
+    else if (m_renderHost && !m_opening)
+        m_renderHost->adoptWaitingFrames();
+    settleOpening();
+}
+
 bool MediaPlayer::showsFrameAt(double seconds) const
 {
     // The frame at a time is the last one starting at or before it (FrameTiming.h); frames come

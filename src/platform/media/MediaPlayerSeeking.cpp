@@ -29,7 +29,7 @@ void MediaPlayer::seek(double timeSeconds, double toleranceBeforeSeconds,
     request.completion = std::move(completion);
     // The frame a drag ends on shows at once, decoded as the drag's frames were.
     if (m_scrubbing && request.exact)
-        showScrubTarget(request.targetSeconds);
+        showScrubTarget(clampedToWindowFrames(request.targetSeconds));
     submitSeek(std::move(request));
 }
 
@@ -46,7 +46,7 @@ void MediaPlayer::stepByFrames(int count)
     SeekRequest request;
     request.targetSeconds = target;
     if (m_scrubbing)
-        showScrubTarget(target);
+        showScrubTarget(clampedToWindowFrames(target));
     submitSeek(std::move(request));
 }
 
@@ -129,6 +129,7 @@ void MediaPlayer::sendSeek(SeekRequest request)
         request.exact ? mpvExactSeekTarget(request.targetSeconds) : request.targetSeconds;
     const QString flags =
         request.exact ? QStringLiteral("absolute+exact") : QStringLiteral("absolute+keyframes");
+    holdPicturesForSeek(request);
     m_seekInFlight = std::move(request);
     m_seekAcknowledged = false;
     m_seekReplyId = m_nextReplyId++;
@@ -239,7 +240,7 @@ void MediaPlayer::finishSeek(bool landed)
         }
         // The item's first picture is this frame; a still of a scrub gives way to it after.
         if (!m_seekWaiting)
-            settleOpening();
+            settleLanding();
         settleScrub(finished);
     }
     postCompletion(std::move(finished.completion), landed);
@@ -248,7 +249,7 @@ void MediaPlayer::finishSeek(bool landed)
         m_seekWaiting.reset();
         sendSeek(std::move(next));
     } else if (!m_seekWaiting) {
-        settleOpening();
+        settleLanding();
     }
 }
 
@@ -269,6 +270,7 @@ void MediaPlayer::cancelSeeks()
     m_seekWaiting.reset();
     m_seekInFlight.reset();
     m_seekReplyId = 0;
+    releaseSeekPictures(false);
 }
 
 void MediaPlayer::postCompletion(SeekCompletion completion, bool finished)
