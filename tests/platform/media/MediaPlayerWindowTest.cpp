@@ -379,3 +379,20 @@ TEST_F(MediaPlayerWindowDisplay, AWindowMovedForASeekShowsOnlyTheFrameSought)
         EXPECT_TRUE(clip.restsOn(29, 0.6)) << clip.trace();
     }
 }
+
+// A drag that ends with a seek to the window's end, or past it: the frame the drag's still shows
+// there is the window's last, as mpv's picture after the seek is, never the one at the end.
+TEST_F(MediaPlayerWindowDisplay, ADragEndingAtTheWindowsEndShowsItsLastFrame)
+{
+    for (const double end : {windowEnd, windowEnd + 0.5}) {
+        SCOPED_TRACE(testing::Message() << "the drag ends at " << end);
+        ASSERT_TRUE(clip.seekAndWait(1.5));
+        ShownFrames shown(&clip.player);
+        clip.player.scrub(1.6);
+        clip.player.scrub(1.9);
+        clip.player.seek(end, 0, 0);
+        EXPECT_TRUE(clip.restsOn(lastFrame, windowEnd)) << clip.trace();
+        QTest::qWait(100);
+        EXPECT_TRUE(shown.outside(firstFrame, lastFrame).isEmpty()) << shown.text();
+    }
+}
