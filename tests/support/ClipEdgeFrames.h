@@ -11,6 +11,7 @@
 #include <cmath>
 #include <functional>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 // A screen that plays a clip between an in and an out point and stops, loops or goes on at its
@@ -81,4 +82,24 @@ inline bool comesToRestOn(const ShownFrames& shown, int frame, const std::functi
     return waitUntilSteady(
         [&] { return stopped() && !shown.frames().isEmpty() && shown.frames().last() == frame; },
         20000, 200);
+}
+
+// The pictures after a move into the clip `to`: those of where the player was (in order, from the
+// frame `from` on), then the clip's from its in point, in order. "" when they are.
+inline std::string moveIntoClipFault(const QList<int>& frames, int from, const ClipFrames& to)
+{
+    qsizetype at = frames.indexOf(to.first);
+    if (at < 0)
+        return "the in point never shown";
+    int previous = from;
+    for (qsizetype i = 0; i < at; ++i) {
+        if (frames[i] < previous || to.contains(frames[i]))
+            return "frame " + std::to_string(frames[i]) + " before the in point";
+        previous = frames[i];
+    }
+    for (++at; at < frames.size(); ++at)
+        if (frames[at] < frames[at - 1] || frames[at] > to.last)
+            return "frame " + std::to_string(frames[at]) + " after " +
+                   std::to_string(frames[at - 1]) + " in the clip";
+    return {};
 }

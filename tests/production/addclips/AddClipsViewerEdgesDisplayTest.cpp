@@ -151,26 +151,6 @@ TEST_F(AddClipsViewerEdgesDisplay, AMarkPlayedBackwardsRunsOnPastItsInToTheVideo
 
 namespace {
 
-// The pictures after a move into `to`: those of where the player was (in order, from the frame
-// `from` on), then the ones of `to` from its first, in order. "" when they are.
-std::string viewerPicturesFault(const QList<int>& frames, int from, const ClipFrames& to)
-{
-    qsizetype at = frames.indexOf(to.first);
-    if (at < 0)
-        return "the mark's in point never shown";
-    int previous = from;
-    for (qsizetype i = 0; i < at; ++i) {
-        if (frames[i] < previous || to.contains(frames[i]))
-            return "frame " + std::to_string(frames[i]) + " before the mark's in point";
-        previous = frames[i];
-    }
-    for (++at; at < frames.size(); ++at)
-        if (frames[at] < frames[at - 1] || frames[at] > to.last)
-            return "frame " + std::to_string(frames[at]) + " after " +
-                   std::to_string(frames[at - 1]) + " in the mark";
-    return {};
-}
-
 struct ViewerMove {
     const char* name;
     int from;
@@ -227,8 +207,7 @@ TEST_F(AddClipsViewerEdgesDisplay, AMarkMovedToShowsItsInPointFirstThenPlaysOnIn
         if (move.fromItsEnd || newPlayer) {
             EXPECT_EQ(shownNow().orderFault({{to.first, to.last, false}}), "");
         } else {
-            EXPECT_EQ(viewerPicturesFault(shownNow().frames(), before, to), "")
-                << shownNow().text();
+            EXPECT_EQ(moveIntoClipFault(shownNow().frames(), before, to), "") << shownNow().text();
         }
     }
 }

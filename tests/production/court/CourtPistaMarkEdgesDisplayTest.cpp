@@ -154,26 +154,6 @@ TEST_F(CourtPistaMarkEdgesDisplay, FrameStepsFromAMarksEndMoveOneFrame)
 
 namespace {
 
-// The pictures after a move into the mark `to`: those of where the player was (in order, from
-// the frame `from` on), then the mark's from its in point, in order. "" when they are.
-std::string courtPicturesFault(const QList<int>& frames, int from, const ClipFrames& to)
-{
-    qsizetype at = frames.indexOf(to.first);
-    if (at < 0)
-        return "the mark's in point never shown";
-    int previous = from;
-    for (qsizetype i = 0; i < at; ++i) {
-        if (frames[i] < previous || to.contains(frames[i]))
-            return "frame " + std::to_string(frames[i]) + " before the mark's in point";
-        previous = frames[i];
-    }
-    for (++at; at < frames.size(); ++at)
-        if (frames[at] < frames[at - 1] || frames[at] > to.last)
-            return "frame " + std::to_string(frames[at]) + " after " +
-                   std::to_string(frames[at - 1]) + " in the mark";
-    return {};
-}
-
 struct CourtMove {
     const char* name;
     int from;
@@ -235,7 +215,7 @@ TEST_F(CourtPistaMarkEdgesDisplay, AMarkPlayedShowsItsInPointFirstThenPlaysOnInO
         if (move.fromItsEnd) {
             EXPECT_EQ(shownNow().orderFault({{to.first, to.last, false}}), "");
         } else {
-            EXPECT_EQ(courtPicturesFault(shownNow().frames(), before.last(), to), "")
+            EXPECT_EQ(moveIntoClipFault(shownNow().frames(), before.last(), to), "")
                 << shownNow().text();
         }
     }
