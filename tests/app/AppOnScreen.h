@@ -12,6 +12,7 @@
 #include "storage/PersistenceManager.h"
 #include "support/SettledFrames.h"
 #include "support/TestVideos.h"
+#include "support/WaitUntil.h"
 #include "ui/WindowDecorations.h"
 
 #include <QAbstractButton>
@@ -61,6 +62,7 @@ public:
     {
         QElapsedTimer clock;
         clock.start();
+        processPendingEvents();
         while (clock.elapsed() < ms)
             QTest::qWait(20);
     }

@@ -12,6 +12,7 @@
 #include "support/InstalledPlayLibraryViews.h"
 #include "support/QtPrinting.h"
 #include "support/TestEnvironment.h"
+#include "support/WaitUntil.h"
 
 #include <QApplication>
 #include <QDir>
@@ -125,6 +126,7 @@ protected:
     {
         QElapsedTimer timer;
         timer.start();
+        processPendingEvents();
         do {
             QApplication::processEvents(QEventLoop::AllEvents, 5);
         } while (timer.elapsed() < milliseconds);

@@ -67,6 +67,7 @@ inline void processEventsFor(int ms)
 {
     QElapsedTimer clock;
     clock.start();
+    processPendingEvents();
     while (clock.elapsed() < ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }

@@ -1,9 +1,23 @@
 #pragma once
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <functional>
+
+// Handles the events already waiting and those that handling them posts in turn (a zero timer's
+// redraw, the layout requests and resizes that follow), however slowly a busy machine runs them:
+// a loop run for a fixed time can end after its first pass when the process waited for a core.
+// Ends at the first pass that handles nothing, or after `passes` where a timer keeps firing.
+inline void processPendingEvents(int passes = 50)
+{
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    for (int pass = 0; dispatcher && pass < passes; ++pass) {
+        if (!dispatcher->processEvents(QEventLoop::AllEvents))
+            break;
+    }
+}
 
 // Runs the event loop until the condition holds or the time is up. True as soon as it was seen
 // to hold: a player's thread may change what it reads again a moment later, and a second look
