@@ -269,7 +269,8 @@ TEST_F(EditorOutsideVideoTransport, ThePictureEndReadLateLeavesThePreviewAtTheEn
         makeProject(test.order);
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(reads.hasHeld());
+        // The read is made on a thread: a busy machine answers it late.
+        ASSERT_TRUE(waitFor([&] { return reads.hasHeld(); }));
         switch (test.rest) {
         case Rest::soughtToTheEnd:
             editor().seekTimeline(c.positionMs + 19989);

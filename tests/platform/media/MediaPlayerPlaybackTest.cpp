@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -61,24 +63,43 @@ TEST_F(MediaPlayerPlaybackTest, BoundaryFiresOncePerCrossingOfPlaybackNotOfSeeks
 {
     std::vector<double> fired;
     m_player.addBoundaryTimeObserver({0.5}, [&](double now) { fired.push_back(now); });
+    // Where playback moved to, told by boundaries every 5 ms: the one at 0.5 must fire at the
+    // first move past it, however far a loaded machine goes in one move.
+    QList<double> everyFiveMs;
+    for (int ms = 2; ms < 1000; ms += 5)
+        everyFiveMs.append(ms / 1000.0);
+    std::vector<double> moves;
+    m_player.addBoundaryTimeObserver(everyFiveMs, [&](double now) {
+        if (moves.empty() || moves.back() != now)
+            moves.push_back(now);
+    });
+    const auto firstMove = [&](const std::function<bool(double)>& past) {
+        for (const double now : moves) {
+            if (past(now))
+                return now;
+        }
+        return -1.0;
+    };
 
     seekAndWait(0.8); // a seek across the boundary is no crossing
     seekAndWait(0.3);
     EXPECT_TRUE(fired.empty());
+    EXPECT_TRUE(moves.empty());
 
     m_player.play();
     ASSERT_TRUE(waitForTime([](double t) { return t > 0.75; }));
     m_player.pause();
     ASSERT_EQ(fired.size(), 1u);
     EXPECT_GE(fired[0], 0.5);
-    EXPECT_LT(fired[0], 0.6);
+    EXPECT_EQ(fired[0], firstMove([](double now) { return now >= 0.5; }));
 
+    moves.clear();
     m_player.setRate(-1.0);
     ASSERT_TRUE(waitForTime([](double t) { return t < 0.3; }));
     m_player.pause();
     ASSERT_EQ(fired.size(), 2u);
     EXPECT_LE(fired[1], 0.5);
-    EXPECT_GT(fired[1], 0.3);
+    EXPECT_EQ(fired[1], firstMove([](double now) { return now <= 0.5; }));
 }
 
 TEST_F(MediaPlayerPlaybackTest, SeveralBoundariesFireInTheOrderPassed)
