@@ -65,6 +65,10 @@ double MediaPlayer::seekBaseSeconds() const
 
 void MediaPlayer::submitSeek(SeekRequest request)
 {
+    // Playback's last frame, still on its way when the end was heard, shows before the seek's
+    // (whose paused landing holds the pictures rendered meanwhile).
+    if (m_atEnd && m_renderHost && !m_opening)
+        m_renderHost->drawShownFrame();
     m_atEnd = false;
     m_mpvAtEnd = false;
     request.scrubSerial = m_scrubSerial;

@@ -125,6 +125,16 @@ void MpvRenderHost::adoptWaitingFrames()
     }
 }
 
+void MpvRenderHost::drawShownFrame()
+{
+    if (m_held)
+        return;
+    adoptWaitingFrames();
+    if (m_hasFrame)
+        emit frameReplacing();
+    renderNow();
+}
+
 void MpvRenderHost::renderNow()
 {
     if (const quint64 ticket = m_renderer->renderAndWait())
