@@ -84,6 +84,13 @@ public:
         return done ? ticket : 0;
     }
 
+    // Whether a frame is on its way: mpv asked for a render not yet finished.
+    bool rendersPending()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_wanted || m_finished < m_rendersBegun;
+    }
+
     // The ticket the next render will have: frames with a lower one were begun before now.
     quint64 nextTicket()
     {

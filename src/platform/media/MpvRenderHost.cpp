@@ -130,9 +130,12 @@ void MpvRenderHost::drawShownFrame()
     if (m_held)
         return;
     adoptWaitingFrames();
-    if (m_hasFrame)
-        emit frameReplacing();
-    renderNow();
+    // With no render on its way the surfaces have mpv's latest frame already: drawn again, it
+    // would reach them twice.
+    if (!m_renderer->rendersPending())
+        return;
+    if (m_renderer->renderAndWait())
+        adoptWaitingFrames();
 }
 
 void MpvRenderHost::renderNow()

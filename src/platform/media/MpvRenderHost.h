@@ -88,9 +88,9 @@ public:
     // Hands on now, oldest first, the frames rendered while the main thread was late (for a
     // surface about to show another player: the last frames of this one are not skipped).
     void adoptWaitingFrames();
-    // Draws the frame mpv shows now, waiting for it, and hands it on after the frames still
-    // waiting (not while held): playback's last frame, which the render thread may not have
-    // reached yet when the player heard of the end.
+    // Hands on the frames still waiting and, where a render is on its way, waits for mpv's
+    // frame and hands it on after them (not while held): playback's last frame, which the
+    // render thread may not have reached yet when the player heard of the end.
     void drawShownFrame();
 
     // The surfaces showing the host, with their sizes in device pixels.
