@@ -120,16 +120,7 @@ void ContentController::loadEditorSources()
 
 QList<Media> ContentController::editorMediaItems() const
 {
-    QList<Media> items = everyAnalysisMediaItems(store());
-    QSet<QUuid> known;
-    for (const Media& media : items)
-        known.insert(media.id);
-    for (const Media& media : m_editorAnalysisMedia)
-        if (!known.contains(media.id) && !media.videoFilename.trimmed().isEmpty()) {
-            known.insert(media.id);
-            items.append(media);
-        }
-    return items;
+    return withMediaNotListed(everyAnalysisMediaItems(store()), m_editorAnalysisMedia);
 }
 
 bool ContentController::isEditorProjectFile(const EditorProjectSnapshot& project,
