@@ -284,7 +284,6 @@ public:
     // `localizedTitle` turns the title keys of the master and picker buttons into text.
     void installDefaultButtonLayoutTemplate(
         const std::function<QString(const QString& key)>& localizedTitle);
-    // The built-in panel's name in the interface's language.
     static QString defaultButtonLayoutTemplateName();
 
     // --- Editor projects -------------------------------------------------------------------
@@ -342,9 +341,6 @@ public:
 private:
     // The names of the panel files, sorted, "layout" left out.
     QStringList listedButtonLayoutNames() const;
-    // The name of the built-in panel on disk, in whichever language it was made; the
-    // interface's language's name when none is there.
-    QString installedButtonLayoutTemplateName() const;
     // The files of the playbook folder, in its order, with those whose first write is queued.
     QStringList playbookFileNames();
     // A file of the playbook folder, read and decoded only when the store does not know it as

@@ -2,7 +2,6 @@
 
 #include "model/JsonCoding.h"
 #include "platform/ErrorDescriptions.h"
-#include "platform/Localization.h"
 #include "storage/StorageDebugLog.h"
 #include "storage/StorageFiles.h"
 
@@ -11,7 +10,8 @@
 #include <algorithm>
 
 namespace {
-const QString kTemplateNameKey = QStringLiteral("marking.analisis.de.rendimiento");
+// A fixed text, the same in every language: the panel's stored name and file name.
+const QString kTemplateName = QStringLiteral("ANÁLISIS DE RENDIMIENTO");
 
 ButtonDefinition makeButton(const QString& title, ButtonType type, const CGRectCodable& frame,
                             const QString& background)
@@ -64,22 +64,7 @@ QList<ButtonDefinition> templateButtons(const std::function<QString(const QStrin
 
 QString PersistenceManager::defaultButtonLayoutTemplateName()
 {
-    return localizedAppString(kTemplateNameKey);
-}
-
-QString PersistenceManager::installedButtonLayoutTemplateName() const
-{
-    // The panel the program made while it ran in another language is still the built-in one:
-    // it keeps its name, and no second copy is made beside it.
-    const QString current = defaultButtonLayoutTemplateName();
-    if (fileExists(buttonLayoutFileURL(current)))
-        return current;
-    for (const QuillmereLanguagePreference language : allLanguagePreferences()) {
-        const QString name = localizedAppString(kTemplateNameKey, languageCode(language));
-        if (fileExists(buttonLayoutFileURL(name)))
-            return name;
-    }
-    return current;
+    return kTemplateName;
 }
 
 QString PersistenceManager::buttonLayoutFileName(const QString& name)
@@ -150,8 +135,7 @@ void PersistenceManager::deleteButtonLayout(const QString& name, const QString& 
 void PersistenceManager::installDefaultButtonLayoutTemplate(
     const std::function<QString(const QString& key)>& localizedTitle)
 {
-    const QString templateName = installedButtonLayoutTemplateName();
-    const QString path = buttonLayoutFileURL(templateName);
+    const QString path = buttonLayoutFileURL(kTemplateName);
     // A missing template is the normal first start: installed without an alert.
     if (fileExists(path)) {
         StorageError error;
@@ -165,7 +149,7 @@ void PersistenceManager::installDefaultButtonLayoutTemplate(
                 problem = localizedErrorDescription(decodingError);
             }
         }
-        reportFailure(QStringLiteral("marking.no.se.pudo.cargar.la.botonera"), templateName,
+        reportFailure(QStringLiteral("marking.no.se.pudo.cargar.la.botonera"), kTemplateName,
                       problem);
         // Replaced only once a copy of it lies beside it.
         if (!setAsideUnreadableFile(path, problem))
@@ -176,7 +160,7 @@ void PersistenceManager::installDefaultButtonLayoutTemplate(
     panel.createdAt = Date::fromDateTime(QDateTime::currentDateTimeUtc());
     StorageError error;
     if (!writeFileAtomically(path, dumpJsonDocument(panel.toJson()), &error))
-        reportFailure(QStringLiteral("marking.no.se.pudo.guardar.la.botonera"), templateName,
+        reportFailure(QStringLiteral("marking.no.se.pudo.guardar.la.botonera"), kTemplateName,
                       error.description);
-    storageDebugLog(QStringLiteral("📋 Instalada plantilla de botonera «%1»").arg(templateName));
+    storageDebugLog(QStringLiteral("📋 Instalada plantilla de botonera «%1»").arg(kTemplateName));
 }

@@ -272,8 +272,9 @@ TEST_F(NewDocumentTexts, AreWrittenInTheInterfacesLanguage)
          [this] { return rebuiltCategory(); }},
         {"the built-in panel's foul button", "Falta", "Foul",
          [this] { return builtInPanelsFoul(); }},
-        {"the built-in panel, its file and the Saved list", "ANÁLISIS DE RENDIMIENTO",
-         "PERFORMANCE ANALYSIS", [this] { return firstStartPanels().join(u'|'); }},
+        {"the built-in panel, its file and the Saved list: a fixed name",
+         "ANÁLISIS DE RENDIMIENTO", "ANÁLISIS DE RENDIMIENTO",
+         [this] { return firstStartPanels().join(u'|'); }},
     };
     for (const auto& row : rows) {
         for (const auto& [language, expected] : {std::pair(Language::spanish, row.spanish),
@@ -305,23 +306,35 @@ TEST_F(NewDocumentTexts, AStoredTextStaysAsItWasWritten)
     EXPECT_EQ(texts, (QStringList{"Charla", "Nuevo texto", "New text"}));
 }
 
-// The built-in panel the program made in one language stays the only one, under its name, when
-// the program starts in the other.
-TEST_F(NewDocumentTexts, TheBuiltInPanelKeepsTheNameItWasMadeWith)
+// The built-in panel keeps its one name whatever language the program starts in. A panel an
+// earlier version named in English is the user's own: left as it was, with the built-in one
+// beside it, and no third made by later starts.
+TEST_F(NewDocumentTexts, TheBuiltInPanelKeepsItsFixedNameInEveryLanguage)
 {
-    const std::pair<Language, const char*> rows[] = {
-        {Language::spanish, "ANÁLISIS DE RENDIMIENTO"},
-        {Language::english, "PERFORMANCE ANALYSIS"},
-    };
-    for (const auto& [madeIn, name] : rows) {
-        SCOPED_TRACE(name);
+    const QString builtIn = QString::fromUtf8("ANÁLISIS DE RENDIMIENTO");
+    const QString english = QStringLiteral("PERFORMANCE ANALYSIS");
+    for (const Language madeIn : {Language::spanish, Language::english}) {
+        const Language other = madeIn == Language::spanish ? Language::english : Language::spanish;
+        SCOPED_TRACE(madeIn == Language::spanish ? "made in Spanish" : "made in English");
         {
             const ScopedInterfaceLanguage made(madeIn);
-            ASSERT_EQ(firstStartPanels(), QStringList{QString::fromUtf8(name)});
+            ASSERT_EQ(firstStartPanels(), QStringList{builtIn});
         }
-        const ScopedInterfaceLanguage other(madeIn == Language::spanish ? Language::english
-                                                                        : Language::spanish);
-        EXPECT_EQ(startedPanels(), QStringList{QString::fromUtf8(name)});
+        const ScopedInterfaceLanguage started(other);
+        EXPECT_EQ(startedPanels(), QStringList{builtIn});
+
+        // The English-named panel of an earlier version, alone in the store.
+        QFile::rename(store->buttonLayoutFileURL(builtIn), store->buttonLayoutFileURL(english));
+        QFile earlier(store->buttonLayoutFileURL(english));
+        ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+        const QByteArray earlierBytes = earlier.readAll();
+        earlier.close();
+        for (const Language language : {madeIn, other, madeIn}) {
+            const ScopedInterfaceLanguage again(language);
+            EXPECT_EQ(startedPanels(), (QStringList{builtIn, english}));
+        }
+        ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+        EXPECT_EQ(earlier.readAll(), earlierBytes);
         EXPECT_TRUE(alerts.isEmpty());
     }
 }

@@ -329,6 +329,8 @@ const StaysSpanish kStaysSpanish[] = {
      "what the id of a presentation's category for clips without one is made from, the same in "
      "every import"},
     {"src/storage/PersistenceManager.cpp", "Botonera", "a folder's name"},
+    {"src/storage/PersistenceManagerButtonLayouts.cpp", "ANÁLISIS DE RENDIMIENTO",
+     "the built-in panel's stored name and file name"},
     {"src/transfer/QuillmereWiFiTransferServiceReceive.cpp", "Análisis",
      "an untitled offer's stand-in title; the conflict alert shows app.analisis for it"},
     {"src/transfer/WiFiTransferTitles.cpp", "Análisis",

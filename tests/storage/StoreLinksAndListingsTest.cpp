@@ -97,6 +97,9 @@ TEST_F(StoreLinks, TheTemplatePanelIsNotWrittenThroughADanglingLink)
 // The store's own reasons read in the interface's language, never as its English diagnostics.
 TEST_F(StoreLinks, TheStoresReasonsReadInTheInterfaceLanguage)
 {
+    const QString path =
+        store().buttonLayoutFileURL(PersistenceManager::defaultButtonLayoutTemplateName());
+    link(outside + "/plantilla.bt", path);
     const std::pair<QuillmereLanguagePreference, const char*> rows[] = {
         {QuillmereLanguagePreference::english,
          "%1 is a symbolic link, and nothing is written through links"},
@@ -106,10 +109,6 @@ TEST_F(StoreLinks, TheStoresReasonsReadInTheInterfaceLanguage)
     for (const auto& [language, reason] : rows) {
         SCOPED_TRACE(reason);
         const ScopedInterfaceLanguage scoped(language);
-        // The built-in panel is named in the interface's language.
-        const QString path =
-            store().buttonLayoutFileURL(PersistenceManager::defaultButtonLayoutTemplateName());
-        link(outside + "/plantilla.bt", path);
         alerts.clear();
         store().installDefaultButtonLayoutTemplate([](const QString& key) { return key; });
         ASSERT_EQ(alerts.size(), 1);

@@ -5,6 +5,7 @@
 #include "platform/media/MediaPlayer.h"
 
 #include "platform/media/FrameTiming.h"
+#include "platform/media/MpvRenderHost.h"
 
 #include <mpv/client.h>
 
