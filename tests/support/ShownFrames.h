@@ -63,9 +63,15 @@ public:
     };
     std::string orderFault(std::initializer_list<Run> runs) const
     {
+        return orderFaultAfter(blank, runs);
+    }
+    // The same, but for the picture shown before the runs, which may be drawn again first.
+    std::string orderFaultAfter(int shownBefore, std::initializer_list<Run> runs) const
+    {
         QList<int> pictures;
         for (const int frame : m_frames)
-            if (pictures.isEmpty() ? frame != blank : frame != pictures.last())
+            if (pictures.isEmpty() ? frame != blank && frame != shownBefore
+                                   : frame != pictures.last())
                 pictures.append(frame);
         const auto fault = [&](const std::string& what) { return what + ": " + text(); };
         qsizetype at = 0;
@@ -86,6 +92,25 @@ public:
         }
         if (at != pictures.size())
             return fault("pictures after the last run");
+        return {};
+    }
+    // What is wrong with the pictures of play from rest on frame `rest`: the `count` frames after
+    // it, each once and in turn (a redraw of the frame at rest may come first). Empty when
+    // nothing is.
+    std::string playedOnFromRestFault(int rest, int count) const
+    {
+        QList<int> pictures;
+        for (const int frame : m_frames)
+            if (pictures.isEmpty() ? frame != rest : frame != pictures.last())
+                pictures.append(frame);
+        for (int i = 0; i < count; ++i) {
+            if (i >= pictures.size())
+                return "only " + std::to_string(i) + " frames after " + std::to_string(rest) +
+                       ": " + text();
+            if (pictures[i] != rest + 1 + i)
+                return "frame " + std::to_string(pictures[i]) + " where " +
+                       std::to_string(rest + 1 + i) + " comes: " + text();
+        }
         return {};
     }
     // The counters shown outside first..last (a picture without a counter is -1, outside too;

@@ -82,6 +82,8 @@ void MediaPlayer::loadFile(const QString& path)
 {
     resetItemState();
     beginOpening();
+    if (m_renderHost)
+        m_renderHost->releasePictures(PictureHold::clearing, false); // the opening holds them
     // An absolute path: mpv never takes it for a URL, a protocol or an option.
     m_filePath = path.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     m_loadReplyId = m_nextReplyId++;
@@ -97,7 +99,9 @@ void MediaPlayer::loadFile(const QString& path)
             Qt::QueuedConnection);
         return;
     }
-    setMpvFlag("pause", true);
+    pauseMpv();
+    // mpv readies the new item's sound at the speed it has.
+    m_soundSpeed = m_mpvSpeed;
     if (m_renderHost && m_renderHost->drawsInSoftware()) {
         // The file's rotation goes into the filters before mpv opens it, so that its first
         // picture and its display size are upright.
@@ -148,6 +152,7 @@ void MediaPlayer::readFrameTiming(std::function<void(const MediaAsset&)> then)
             return; // another item since
         m_frameTimingPending = false;
         m_closestFrameRate = asset.isValid() ? closestFrameRate(asset) : 0.0;
+        m_hasSound = asset.isValid() && asset.hasAudio();
         m_pictureEndSeconds =
             asset.isValid() ? asset.videoEndSeconds() : std::numeric_limits<double>::quiet_NaN();
         if (then)
@@ -163,8 +168,13 @@ void MediaPlayer::clearItem()
     resetItemState();
     endOpening();
     m_filePath.clear();
-    if (m_mpv)
-        sendCommand({QStringLiteral("stop")}, 0);
+    if (!m_mpv)
+        return;
+    // mpv goes on rendering the item for a while after the stop (its first picture, while it
+    // opened): with no item, no picture reaches the surfaces until the next item's.
+    if (m_renderHost)
+        m_renderHost->holdPictures(PictureHold::clearing);
+    sendCommand({QStringLiteral("stop")}, 0);
 }
 
 void MediaPlayer::resetItemState()
@@ -194,6 +204,8 @@ void MediaPlayer::resetItemState()
     m_frameTimingPending = false;
     m_readyWaitsForFrameTiming = false;
     m_closestFrameRate = 0.0;
+    m_hasSound = false;
+    m_playWaitsForLanding = false;
     m_pictureEndSeconds = std::numeric_limits<double>::quiet_NaN();
     if (!std::isnan(m_durationSeconds)) {
         m_durationSeconds = std::numeric_limits<double>::quiet_NaN();
@@ -291,17 +303,14 @@ void MediaPlayer::setRate(double rate)
         return;
     if (rate > 0.0 && (m_atEnd || atWindowEnd() || (m_mpvAtEnd && !m_seekInFlight)))
         return; // nothing left to play forwards: the rate stays 0
-    if (rate != 0.0)
-        bringMpvToTheScrub();
-    // While the item opens mpv stays paused: nothing moves.
-    if (m_seekInFlight && !m_opening && (rate > 0.0) != (m_rate > 0.0))
+    // While the item opens, or an exact seek is on its way, mpv stays paused: nothing moves.
+    if (m_seekInFlight && !m_seekInFlight->exact && !m_opening && (rate > 0.0) != (m_rate > 0.0))
         m_seekInFlight->playbackMoved = true;
-    // Played from the landing on, mpv's pictures come in order from the frame sought: the first
-    // of them is not held back until the landing is heard (nor corrected after).
-    if (rate > 0.0)
-        releaseSeekPictures(false);
     const bool stopsForwardPlay = m_rate > 0.0 && rate == 0.0 && !m_opening;
     updateRate(rate);
+    // Its seek goes with the rate asked: forward play starts from its landing.
+    if (rate != 0.0)
+        bringMpvToTheScrub();
     // mpv may show one more frame before it stops: its time is read once the pause is done. A
     // pause asked again meanwhile keeps that read; only playing on drops it.
     if (stopsForwardPlay)
@@ -327,17 +336,71 @@ void MediaPlayer::applyRate()
         return;
     m_observers.setPlaying(m_rate != 0.0);
     if (m_rate < 0.0) {
-        setMpvFlag("pause", true);
+        pauseMpv();
         startReverse();
         return;
     }
     stopReverse();
     if (m_rate > 0.0) {
-        setMpvDouble("speed", std::clamp(m_rate, 0.01, 100.0));
-        setMpvFlag("pause", false);
+        startForwardPlay();
         return;
     }
-    setMpvFlag("pause", true, m_pauseReplyId);
+    pauseMpv(m_pauseReplyId);
+}
+
+void MediaPlayer::startForwardPlay()
+{
+    // Play goes on from the frame an exact seek lands on, once it has (a landing a frame late is
+    // stepped back first).
+    if (exactSeekPending()) {
+        m_playWaitsForLanding = true;
+        pauseMpv();
+        return;
+    }
+    const double speed = mpvSpeed(m_rate);
+    if (!m_mpvPlays && m_hasSound && speed != m_soundSpeed && !m_scrubbing) {
+        readySoundForSpeed();
+        return;
+    }
+    setMpvSpeed(speed);
+    m_soundSpeed = speed; // played on at this speed from now on
+    m_mpvPlays = true;
+    setMpvFlag("pause", false);
+}
+
+double MediaPlayer::mpvSpeed(double rate)
+{
+    return std::clamp(rate, 0.01, 100.0);
+}
+
+void MediaPlayer::setMpvSpeed(double speed)
+{
+    if (speed == m_mpvSpeed)
+        return;
+    m_mpvSpeed = speed;
+    setMpvDouble("speed", speed);
+}
+
+void MediaPlayer::pauseMpv(quint64 replyId)
+{
+    m_mpvPlays = false;
+    setMpvFlag("pause", true, replyId);
+}
+
+bool MediaPlayer::exactSeekPending() const
+{
+    return (m_seekInFlight && m_seekInFlight->exact) || (m_seekWaiting && m_seekWaiting->exact);
+}
+
+// mpv readies an item's sound as a seek lands (paused, too) at the speed it has then, and counts
+// what it holds at its output as played at the speed it has when it plays: started at another
+// speed, its clock for the sound runs ahead of (or behind) the picture, and the picture leaps
+// ahead (or stands) to catch up. So a new speed goes to mpv with a seek to the frame shown, the
+// picture unchanged, and play starts once it has landed.
+void MediaPlayer::readySoundForSpeed()
+{
+    readLandedTime();
+    seek(showsFrameAt(m_timeSeconds) ? m_timeSeconds : m_mpvTimeSeconds, 0, 0);
 }
 
 void MediaPlayer::playedToEnd()
@@ -349,7 +412,7 @@ void MediaPlayer::playedToEnd()
     m_atEnd = true;
     m_observers.timeAdvanced(from, m_timeSeconds);
     updateRate(0.0);
-    setMpvFlag("pause", true);
+    pauseMpv();
     emit didPlayToEnd();
 }
 

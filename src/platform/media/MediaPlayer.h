@@ -26,7 +26,12 @@
 // the first picture shows the first picture.
 // Seeks with unlimited tolerance go to a keyframe and report where they landed. Seeks coalesce:
 // while one is running, a newer one waits, older waiting ones are dropped, and every seek that is
-// overtaken completes with finished = false.
+// overtaken completes with finished = false. Forward play asked while an exact seek is on its way
+// (or a seek asked while playing) waits for it: mpv stays paused and its pictures are held until
+// the seek has landed on its frame (stepped back where mpv landed a frame late), and playback then
+// starts from that frame. mpv readies the sound at the speed it has as a seek lands, and a speed
+// other than that one would put the sound's clock out of step with the picture: forward play at a
+// new speed starts with an exact seek to the frame shown.
 //
 // Reverse rates are played by stepping backwards with exact seeks on a timer (mpv's own
 // backward mode is slow on long H.264 groups); the time moves at the asked rate, and frames are
@@ -181,8 +186,8 @@ private:
         bool steppedBack = false;  // mpv landed one frame late and was sent one frame back
         double lateLandingSeconds = -1.0; // where mpv landed when the seek was sent again
         quint64 scrubSerial = 0;          // the scrub it follows: its landing ends that scrub
-        // Forward playback started or stopped before it landed: mpv's picture may have moved on
-        // from the frame sought, and its time is where it is.
+        // A key frame seek: forward playback started or stopped before it landed, so mpv's
+        // picture may have moved on from the frame sought, and its time is where it is.
         bool playbackMoved = false;
         SeekCompletion completion;
     };
@@ -220,6 +225,8 @@ private:
     // Once no seek is left: the item's first picture, or the picture of the seek that held it.
     void settleLanding();
     void releaseSeekPictures(bool drawNow);
+    // The rate asked for, applied once the item opened or the seek it waited for landed.
+    void applyRateFromLanding();
     // `then` runs with what was read, before the item can become ready.
     void readFrameTiming(std::function<void(const MediaAsset&)> then = {});
     void applyRotationFilter(int clockwiseDegrees);
@@ -229,6 +236,12 @@ private:
     void setStatus(MediaPlayerStatus status);
     void applyRate();
     void updateRate(double rate);
+    void startForwardPlay();
+    static double mpvSpeed(double rate);
+    void setMpvSpeed(double speed);
+    void pauseMpv(quint64 replyId = 0);
+    bool exactSeekPending() const;
+    void readySoundForSpeed();
     void playedToEnd();
     void setMpvFlag(const char* name, bool value, quint64 replyId = 0);
     void setMpvDouble(const char* name, double value);
@@ -295,6 +308,7 @@ private:
     bool m_fileLoaded = false;
     bool m_opening = false; // pictures and rate wait for the item's first landing
     bool m_seekHoldsPictures = false; // the render host holds pictures for a paused seek
+    bool m_playWaitsForLanding = false; // forward play asked; mpv paused until the seek lands
 
     double m_timeSeconds = 0.0;
     double m_mpvTimeSeconds = 0.0;    // mpv's time-pos: the pts of the frame shown
@@ -306,6 +320,10 @@ private:
     // read, and while read the item waits to become ready.
     double m_closestFrameRate = 0.0;
     double m_pictureEndSeconds = std::numeric_limits<double>::quiet_NaN(); // the video's own end
+    bool m_hasSound = false;
+    double m_mpvSpeed = 1.0;   // mpv's speed, kept from item to item
+    double m_soundSpeed = 1.0; // the speed mpv readied (or last played) its sound at
+    bool m_mpvPlays = false;   // mpv unpaused, playing forwards
     quint64 m_frameTimingSerial = 0;
     bool m_frameTimingPending = false;
     bool m_readyWaitsForFrameTiming = false;
@@ -326,7 +344,6 @@ private:
     double m_volume = 1.0;
 
     std::optional<SeekRequest> m_seekInFlight;
-    QElapsedTimer m_seekSentClock; // since the seek in flight was sent
     bool m_seekAcknowledged = false;
     quint64 m_seekReplyId = 0;
     std::optional<SeekRequest> m_seekWaiting;

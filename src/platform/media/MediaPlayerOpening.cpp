@@ -1,9 +1,11 @@
-// The first picture of a MediaPlayer's item. mpv shows a picture as it opens a file, before the
-// seek that takes it where the caller wants (aimed at a window's start before the file's frame
-// rate is known, or at 0 when the window came too late), and a rate applied on loading would
-// play on from there before that seek lands. So from loadFile on, the render host holds mpv's
-// pictures and the rate waits: once the item is ready and its first seek has landed, the frame
-// sought is drawn and shown first, and playback starts from it.
+// The first picture of a MediaPlayer's item, and of every exact seek. mpv shows a picture as it
+// opens a file, before the seek that takes it where the caller wants (aimed at a window's start
+// before the file's frame rate is known, or at 0 when the window came too late), and a rate
+// applied on loading would play on from there before that seek lands. So from loadFile on, the
+// render host holds mpv's pictures and the rate waits: once the item is ready and its first seek
+// has landed, the frame sought is drawn and shown first, and playback starts from it. An exact
+// seek later on holds the pictures and the rate the same way (mpv may land a frame late, and is
+// stepped back before anything shows); a cleared item's pictures are held until mpv has stopped.
 
 #include "platform/media/MediaPlayer.h"
 
@@ -17,7 +19,7 @@ void MediaPlayer::beginOpening()
 {
     m_opening = true;
     if (m_renderHost)
-        m_renderHost->holdPictures();
+        m_renderHost->holdPictures(PictureHold::opening);
 }
 
 void MediaPlayer::settleOpening()
@@ -25,12 +27,18 @@ void MediaPlayer::settleOpening()
     if (!std::exchange(m_opening, false))
         return;
     if (m_renderHost)
-        m_renderHost->releasePictures();
+        m_renderHost->releasePictures(PictureHold::opening);
     if (m_status != MediaPlayerStatus::readyToPlay)
         return;
     // A rate asked for while opening, from the frame now shown.
+    m_playWaitsForLanding = false;
+    applyRateFromLanding();
+}
+
+void MediaPlayer::applyRateFromLanding()
+{
     if (m_rate > 0.0 && m_mpvAtEnd) {
-        playedToEnd(); // the item opened on the end of its window: nothing to play
+        playedToEnd(); // landed on the end of the item or its window: nothing to play
         return;
     }
     applyRate();
@@ -42,7 +50,7 @@ void MediaPlayer::endOpening()
     // and the surfaces are free again.
     m_opening = false;
     if (m_renderHost)
-        m_renderHost->releasePictures(false);
+        m_renderHost->releasePictures(PictureHold::opening, false);
 }
 
 void MediaPlayer::holdPicturesForSeek(const SeekRequest& seek)
@@ -52,17 +60,17 @@ void MediaPlayer::holdPicturesForSeek(const SeekRequest& seek)
     // Frames played up to the seek (a clip's last ones, when the main thread is late) show
     // before what the seek brings.
     m_renderHost->adoptWaitingFrames();
-    // Playing, mpv shows the frame sought and plays on from it; a scrub's still covers mpv.
-    if (m_opening || m_scrubbing || !seek.exact || m_rate > 0.0 || m_seekHoldsPictures)
+    // A key frame seek plays on from where it lands; a scrub's still covers mpv.
+    if (m_opening || m_scrubbing || !seek.exact || m_seekHoldsPictures)
         return;
-    m_renderHost->holdPictures();
+    m_renderHost->holdPictures(PictureHold::seek);
     m_seekHoldsPictures = true;
 }
 
 void MediaPlayer::releaseSeekPictures(bool drawNow)
 {
     if (std::exchange(m_seekHoldsPictures, false) && m_renderHost)
-        m_renderHost->releasePictures(drawNow);
+        m_renderHost->releasePictures(PictureHold::seek, drawNow);
 }
 
 void MediaPlayer::settleLanding()
@@ -75,6 +83,10 @@ void MediaPlayer::settleLanding()
     else if (m_renderHost && !m_opening)
         m_renderHost->adoptWaitingFrames();
     settleOpening();
+    // Forward play asked while the seek was on its way starts from the frame it landed on.
+    if (!m_opening && m_status == MediaPlayerStatus::readyToPlay &&
+        std::exchange(m_playWaitsForLanding, false))
+        applyRateFromLanding();
 }
 
 bool MediaPlayer::showsFrameAt(double seconds) const

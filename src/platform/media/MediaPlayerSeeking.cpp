@@ -135,23 +135,29 @@ void MediaPlayer::sendSeek(SeekRequest request)
     const QString flags =
         request.exact ? QStringLiteral("absolute+exact") : QStringLiteral("absolute+keyframes");
     holdPicturesForSeek(request);
+    // Playing forwards, mpv pauses for an exact seek and plays on once it has landed (see
+    // startForwardPlay): a landing a frame late is corrected before play goes on from it.
+    if (request.exact && m_rate > 0.0 && !m_opening) {
+        m_playWaitsForLanding = true;
+        pauseMpv();
+    }
+    // mpv readies the sound from the landing on at the speed it has as the seek goes: the one
+    // forward play asked for plays at.
+    if (m_rate > 0.0)
+        setMpvSpeed(mpvSpeed(m_rate));
+    m_soundSpeed = m_mpvSpeed;
     m_seekInFlight = std::move(request);
     m_seekAcknowledged = false;
     m_seekReplyId = m_nextReplyId++;
-    m_seekSentClock.start();
     sendCommand({QStringLiteral("seek"), QString::number(target, 'f', 6), flags}, m_seekReplyId);
 }
 
 double MediaPlayer::landedLateBySeconds(const SeekRequest& seek) const
 {
-    // Every time before the item's first picture shows that picture. Playing, mpv went on from
-    // the landing before its time was read: at most as far as it can have played since the seek
-    // was sent.
+    // Every time before the item's first picture shows that picture. mpv stays paused until an
+    // exact seek has landed, so the time read is where it landed.
     const double limit = seek.targetSeconds + frameTimeToleranceSeconds + frameTimeSlackSeconds;
-    const bool plays = m_rate > 0.0 && !m_opening;
-    const double playedSeconds = plays ? m_seekSentClock.elapsed() / 1000.0 * m_rate : 0.0;
-    return m_mpvTimeSeconds - playedSeconds -
-           std::max(limit, m_firstFrameSeconds + frameTimeSlackSeconds);
+    return m_mpvTimeSeconds - std::max(limit, m_firstFrameSeconds + frameTimeSlackSeconds);
 }
 
 bool MediaPlayer::landedAfterTheFrame(const SeekRequest& seek) const
@@ -182,7 +188,6 @@ void MediaPlayer::stepBackToTheFrame()
     m_seekInFlight->steppedBack = true;
     m_seekAcknowledged = false;
     m_seekReplyId = m_nextReplyId++;
-    m_seekSentClock.start();
     sendCommand({QStringLiteral("frame-back-step")}, m_seekReplyId);
 }
 
@@ -222,8 +227,9 @@ void MediaPlayer::finishSeek(bool landed)
                 return;
             }
         }
-        // A newer seek that waits would replace the picture anyway.
-        if (!playedOn && !m_seekWaiting && m_rate <= 0.0 && landedAfterTheFrame(*m_seekInFlight)) {
+        // A newer seek that waits would replace the picture anyway. mpv is paused (also with
+        // play asked, which waits for this landing).
+        if (!playedOn && !m_seekWaiting && landedAfterTheFrame(*m_seekInFlight)) {
             stepBackToTheFrame();
             return;
         }

@@ -90,7 +90,7 @@ bool MpvRenderHost::event(QEvent* event)
         return QObject::event(event);
     m_deliveryPending = false;
     // A frame still waiting for a surface's repaint is painted before the next replaces it.
-    if (m_hasFrame && !m_held)
+    if (m_hasFrame && !holdsPictures())
         emit frameReplacing();
     adoptRenderedFrame(false);
     return true;
@@ -102,7 +102,7 @@ void MpvRenderHost::adoptRenderedFrame(bool newest, quint64 minTicket)
     std::optional<MpvRenderedFrame> frame = m_renderer->takeFrame(newest, &waiting);
     if (waiting > 0)
         postRenderedFrame();
-    if (!frame || m_held || frame->ticket < std::max(minTicket, m_firstTicket))
+    if (!frame || holdsPictures() || frame->ticket < std::max(minTicket, m_firstTicket))
         return; // taken already by a render the main thread waited for, held back, or older
     m_frame = std::move(frame->picture);
     m_viewFrames = std::move(frame->scaled);
@@ -114,7 +114,7 @@ void MpvRenderHost::adoptWaitingFrames()
 {
     int waiting = 0;
     while (std::optional<MpvRenderedFrame> frame = m_renderer->takeFrame(false, &waiting)) {
-        if (m_held || frame->ticket < m_firstTicket)
+        if (holdsPictures() || frame->ticket < m_firstTicket)
             continue;
         if (m_hasFrame)
             emit frameReplacing();
@@ -127,7 +127,7 @@ void MpvRenderHost::adoptWaitingFrames()
 
 void MpvRenderHost::drawShownFrame()
 {
-    if (m_held)
+    if (holdsPictures())
         return;
     adoptWaitingFrames();
     // With no render on its way the surfaces have mpv's latest frame already: drawn again, it
@@ -212,21 +212,24 @@ void MpvRenderHost::releaseStill()
         return;
     m_still = QImage();
     // mpv's latest frame, drawn now: the one it shows after the seek that ended the still.
-    if (m_hasFrame && !m_held)
+    if (m_hasFrame && !holdsPictures())
         renderNow();
     else
         emit frameReady();
 }
 
-void MpvRenderHost::holdPictures()
+void MpvRenderHost::holdPictures(PictureHold owner)
 {
-    m_held = true;
+    m_holds |= unsigned(owner);
 }
 
-void MpvRenderHost::releasePictures(bool drawNow)
+void MpvRenderHost::releasePictures(PictureHold owner, bool drawNow)
 {
-    if (!std::exchange(m_held, false))
+    if (!holdsPictures(owner))
         return;
+    m_holds &= ~unsigned(owner);
+    if (holdsPictures())
+        return; // another owner still waits for its frame
     // No frame rendered while held (queued, or in the render under way) is handed on after.
     m_firstTicket = m_renderer->nextTicket();
     if (drawNow)
@@ -248,7 +251,7 @@ void MpvRenderHost::setViewSize(const QObject* view, QSize devicePixels)
     m_viewSizes.insert(view, devicePixels);
     updateRenderSizes();
     // A paused picture is redrawn at the new sizes at once.
-    if (m_hasFrame && !m_held && (targetSize() != before || !hasPictureFor(devicePixels)))
+    if (m_hasFrame && !holdsPictures() && (targetSize() != before || !hasPictureFor(devicePixels)))
         renderNow();
 }
 

@@ -43,6 +43,14 @@ class MpvFrameRenderer;
 // OpenGL; either can be asked for (to compare them, or to run both here).
 enum class MpvRenderBackend { automatic, software, openGL };
 
+// Who holds mpv's pictures back (see MpvRenderHost::holdPictures).
+enum class PictureHold : unsigned {
+    screen = 1,   // a screen showing another player until this one's frame is ready
+    opening = 2,  // the player, until a new item's first seek lands
+    seek = 4,     // the player, until a paused exact seek lands
+    clearing = 8, // the player, from clearing its item until it loads another
+};
+
 class MpvRenderHost : public QObject {
     Q_OBJECT
 public:
@@ -75,12 +83,15 @@ public:
     void showStill(const QImage& image);
     void releaseStill();
     bool showsStill() const { return !m_still.isNull(); }
-    // No frame of mpv's reaches the surfaces until releasePictures(), which draws the one mpv
-    // shows now (waiting for it) and hands it on, or with drawNow false lets go of the frames
-    // rendered meanwhile and hands on only those of later renders.
-    void holdPictures();
-    void releasePictures(bool drawNow = true);
-    bool holdsPictures() const { return m_held; }
+    // No frame of mpv's reaches the surfaces while any owner holds them back. Each hold is let go
+    // by its own owner: the last one's release draws the frame mpv shows now (waiting for it) and
+    // hands it on, or with drawNow false lets go of the frames rendered meanwhile and hands on only
+    // those of later renders. A screen's hold (the default owner) and the player's own never end
+    // each other.
+    void holdPictures(PictureHold owner = PictureHold::screen);
+    void releasePictures(PictureHold owner = PictureHold::screen, bool drawNow = true);
+    bool holdsPictures() const { return m_holds != 0; }
+    bool holdsPictures(PictureHold owner) const { return (m_holds & unsigned(owner)) != 0; }
     // Whether the host draws with mpv's software renderer, which does not turn pictures: the
     // player then turns a quarter-turned file in mpv's filters.
     bool drawsInSoftware() const;
@@ -125,7 +136,7 @@ private:
     QImage m_frame;
     QList<QImage> m_viewFrames; // mpv's frame at the other views' sizes
     bool m_hasFrame = false;
-    bool m_held = false;
+    unsigned m_holds = 0; // PictureHold owners
     quint64 m_firstTicket = 0; // frames of renders before it are let go
     std::atomic_bool m_deliveryPending{false};
 };

@@ -8,6 +8,7 @@
 
 #include "support/CameraShapeVideos.h"
 #include "support/RealDisplay.h"
+#include "support/ShownFrames.h"
 #include "support/TestVideos.h"
 
 #include <QSignalSpy>
@@ -238,3 +239,49 @@ INSTANTIATE_TEST_SUITE_P(CameraShapes, MpvRenderHostCameraShapesDisplay,
                          [](const ::testing::TestParamInfo<CameraShape>& info) {
                              return std::string(info.param.name);
                          });
+
+// A screen holding a player's pictures (until the frame it asked for has landed) and the player's
+// own holds (while it opens, while a paused seek lands) each end only their own: a screen's
+// release while the player opens shows no picture before the one asked for, and a seek landing
+// while the screen holds shows nothing until the screen lets go.
+TEST(MpvRenderHostDisplay, AScreensHoldAndThePlayersOwnEachEndOnlyTheirOwn)
+{
+    QM_REQUIRE_REAL_DISPLAY();
+    ASSERT_TRUE(MpvRenderHost::openGLAvailable());
+    const QString path = TestVideos::path({320, 240, 25, 4.0});
+    ASSERT_FALSE(path.isEmpty());
+    {
+        SCOPED_TRACE("the screen lets go while the player opens");
+        MediaPlayer player(MpvCoreSettings{true, false});
+        ASSERT_NE(player.renderHost(), nullptr);
+        ShownFrames shown(&player);
+        player.loadFile(path);
+        player.seek(1.0, 0, 0);
+        player.renderHost()->holdPictures();
+        QCoreApplication::processEvents();
+        player.renderHost()->releasePictures();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return TestVideos::frameNumberInImage(player.videoFrameImage()) == 25; },
+            10000));
+        QTest::qWait(200);
+        EXPECT_EQ(shown.orderFault({{25, 25}}), "");
+    }
+    {
+        SCOPED_TRACE("a paused seek lands while the screen holds");
+        MediaPlayer player(MpvCoreSettings{true, false});
+        player.loadFile(path);
+        bool landed = false;
+        player.seek(0.4, 0, 0, [&](bool) { landed = true; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return landed; }, 10000));
+        QTest::qWait(200);
+        ShownFrames shown(&player);
+        player.renderHost()->holdPictures();
+        landed = false;
+        player.seek(1.0, 0, 0, [&](bool) { landed = true; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return landed; }, 10000));
+        QTest::qWait(300);
+        EXPECT_EQ(shown.frames(), QList<int>()) << shown.text();
+        player.renderHost()->releasePictures();
+        EXPECT_EQ(shown.orderFault({{25, 25}}), "");
+    }
+}
