@@ -110,7 +110,8 @@ protected:
     }
 
     // Two clips: frames 100-132 of the 50 fps file, then frames 10-39 of the 25 fps one or
-    // 210-239 of the first.
+    // 210-239 of the first, each from an in point three quarters into its first frame (as live
+    // tagging puts them, anywhere in it).
     void arrange(bool twoFiles, bool withSound)
     {
         Media first = media;
@@ -129,11 +130,11 @@ protected:
             mark.mediaId = twoFiles && mark.id == list.items[1].markId ? other.id : first.id;
         setItem(0, 2000, 2650);
         if (twoFiles)
-            setItem(1, 400, 1600);
+            setItem(1, 430, 1600);
         else
-            setItem(1, 4200, 4800);
-        second = twoFiles ? ClipFrames::of(0.4, 1.6, projectionOtherFps)
-                          : ClipFrames::of(4.2, 4.8, projectionFirstFps);
+            setItem(1, 4215, 4800);
+        second = twoFiles ? ClipFrames::of(0.43, 1.6, projectionOtherFps)
+                          : ClipFrames::of(4.215, 4.8, projectionFirstFps);
     }
     ProjectionViewController& open()
     {

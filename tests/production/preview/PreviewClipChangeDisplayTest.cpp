@@ -31,8 +31,8 @@ struct ClipSpan {
 };
 
 // Clips 0 to 2 of the match (50 fps), none overlapping, then one of another file (25 fps, frames
-// 10 to 39).
-const ClipSpan kClips[] = {{1600, 2400, 50}, {2780, 4400, 50}, {600, 1400, 50}, {400, 1600, 25}};
+// 10 to 39). Two of the in points lie three quarters into their frame, as live tagging puts them.
+const ClipSpan kClips[] = {{1600, 2400, 50}, {2795, 4400, 50}, {600, 1400, 50}, {430, 1600, 25}};
 constexpr int kOtherFile = 3;
 
 class PreviewClipChangeDisplay : public PreviewView {
