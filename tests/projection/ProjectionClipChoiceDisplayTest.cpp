@@ -144,8 +144,8 @@ protected:
         }
         p.setPlaybackRate(1.0); // the rate a choice from rest plays at
         p.togglePlayPause();
-        return waitUntilSteady(
-            [&] { return stopped(p) && clips[0].contains(screenFrame()); }, 20000, 150);
+        return waitUntilSteady([&] { return stopped(p) && clips[0].contains(screenFrame()); },
+                               20000, 150);
     }
 
     bool stopped(ProjectionViewController& p) const
@@ -181,10 +181,7 @@ protected:
     }
 
     // One xdotool run: the X server has every input of it before the screen handles the first.
-    static void hands(const QString& script)
-    {
-        xdotool(script.split(' ', Qt::SkipEmptyParts));
-    }
+    static void hands(const QString& script) { xdotool(script.split(' ', Qt::SkipEmptyParts)); }
 
     // The pictures a choice's player showed since the choice (those of the clip the screen was in
     // before it left out): the chosen clip's first frame, then its frames in order. "" when so.
@@ -286,8 +283,8 @@ TEST_F(ProjectionClipChoiceDisplay, AClickFollowedAtOnceByAPauseOrABarClickRests
                 hands(command.byButton
                           ? QStringLiteral("mousemove %1 click 1").arg(playPauseButtonOnScreen())
                           : QStringLiteral("key space"));
-                ASSERT_TRUE(waitUntilSeen(
-                    [&] { return playPauses + buttonClicks > pausesBefore; }, 10000, 1));
+                ASSERT_TRUE(waitUntilSeen([&] { return playPauses + buttonClicks > pausesBefore; },
+                                          10000, 1));
                 if (command.onTheBar)
                     hands(QStringLiteral("mousemove %1 click 1").arg(barMiddleOnScreen()));
                 const ClipFrames& clip = clips[target.row];

@@ -101,7 +101,10 @@ protected:
             .center();
     }
 
-    void clickRow(int row) { QTest::mouseClick(table()->viewport(), Qt::LeftButton, {}, rowPoint(row)); }
+    void clickRow(int row)
+    {
+        QTest::mouseClick(table()->viewport(), Qt::LeftButton, {}, rowPoint(row));
+    }
 
     void choose(Choice choice, int row)
     {
