@@ -561,7 +561,7 @@ void ProjectionClipListPane::buildTable(UserDefaults& defaults)
 // would count as the same clip chosen again and rest paused on its start.
 void ProjectionClipListPane::chooseClip(const QUuid& id)
 {
-    const std::pair choice{m_table ? m_table->reportedChoice() : 0, id};
+    const std::pair choice{m_table->reportedChoice(), id};
     if (choice == m_chosenClip)
         return;
     m_chosenClip = choice;

@@ -354,8 +354,8 @@ void ProductionItemsTableView::reportTableSelection()
 
 void ProductionItemsTableView::beginChoiceReport()
 {
-    // The second press of a double click comes as part of its first press, whose selection of
-    // the row is the choice the double click tells of again.
+    // A double click goes with the press before it: the choice that press's selection made is
+    // the one the double click tells of again.
     const quint64 press = m_table->pressInHand();
     if (press == 0 || press != m_choicePress)
         ++m_reportedChoice;
