@@ -531,15 +531,15 @@ void ProjectionClipListPane::buildTable(UserDefaults& defaults)
     inputs.interactionMode = ProductionItemsTableInteractionMode::projection(false);
     ProjectionViewController* c = &m_controller;
     auto& cb = inputs.callbacks;
-    cb.onSelectionChanged = [c](const QSet<QUuid>& ids) {
+    cb.onSelectionChanged = [this, c](const QSet<QUuid>& ids) {
         c->setSelectedClipIds(ids);
         if (!ids.isEmpty())
-            c->selectClip(*ids.begin());
+            chooseClip(*ids.begin());
     };
     cb.onCheckedChanged = [c](const QSet<QUuid>& ids) { c->setCheckedClipIds(ids); };
-    cb.onSelect = [c](const QUuid& id) { c->selectClip(id); };
+    cb.onSelect = [this](const QUuid& id) { chooseClip(id); };
     cb.onRepeatSelect = [c](const QUuid& id) { c->repeatSelectClip(id); };
-    cb.onDoubleClick = [c](const QUuid& id) { c->selectClip(id); };
+    cb.onDoubleClick = [this](const QUuid& id) { chooseClip(id); };
     cb.onReorderItem = [c](const QUuid& id, int index) { c->reorderClip(id, index); };
     cb.onSortItems = [c](const QUuid& listId, const QList<QUuid>& ids) { c->sortClips(listId, ids); };
     cb.onSelectPreviousItem = [c] { c->previousClip(); };
@@ -554,6 +554,18 @@ void ProjectionClipListPane::buildTable(UserDefaults& defaults)
     m_table = new ProductionItemsTableView(inputs, defaults, this);
     m_table->setObjectName(QStringLiteral("projectionClipTable"));
     m_table->setInputs(inputs);
+}
+
+// The table tells of one choice of a row more than once (its selection and its select, a
+// double click and the click that selected the row): chosen again, the clip that choice started
+// would count as the same clip chosen again and rest paused on its start.
+void ProjectionClipListPane::chooseClip(const QUuid& id)
+{
+    const std::pair choice{m_table->reportedChoice(), id};
+    if (choice == m_chosenClip)
+        return;
+    m_chosenClip = choice;
+    m_controller.selectClip(id);
 }
 
 bool ProjectionClipListPane::showsEmptyState() const

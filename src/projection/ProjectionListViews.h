@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <utility>
 
 class ProjectionViewController;
 class QCheckBox;
@@ -135,6 +136,7 @@ public:
 
 private:
     void buildTable(UserDefaults& defaults);
+    void chooseClip(const QUuid& id);
 
     ProjectionViewController& m_controller;
     ProjectionFiltersHeader* m_header = nullptr;
@@ -145,4 +147,5 @@ private:
     QPushButton* m_hideShow = nullptr;
     ProductionItemsTableView* m_table = nullptr;
     ProductionItemsTableCallbacks m_tableCallbacks;
+    std::pair<quint64, QUuid> m_chosenClip; // the table's choice acted on last, and its clip
 };

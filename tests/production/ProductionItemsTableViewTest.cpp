@@ -227,6 +227,46 @@ TEST_F(ItemsTableHost, WithARepeatCallbackTheOnlyRowStaysSelected)
     EXPECT_TRUE(calls.contains("double(2)"));
 }
 
+// A host that acts on a choice once, however many reports tell of it, reads the choice each
+// report tells of: a click's selection and its select are one, a double click on the row its
+// click selected is that same one, and every other report is a new one.
+TEST_F(ItemsTableHost, TheReportsOfOneChoiceTellOfOneChoice)
+{
+    repeatSelect = true;
+    show();
+    QStringList choices;
+    ProductionItemsTableInputs in = inputs();
+    ProductionItemsTableCallbacks& c = in.callbacks;
+    const auto note = [&](const char* report) {
+        choices.append(report + QString::number(view->reportedChoice()));
+    };
+    const auto onSelectionChanged = c.onSelectionChanged;
+    c.onSelectionChanged = [=](const QSet<QUuid>& ids) {
+        note("selection@");
+        onSelectionChanged(ids);
+    };
+    c.onSelect = [=](const QUuid&) { note("select@"); };
+    c.onDoubleClick = [=](const QUuid&) { note("double@"); };
+    // The host keeps these callbacks and never hands the selection back: a double click then
+    // reports its row's selection itself.
+    bindSelection = false;
+    view->setInputs(in);
+    const auto doubleClick = [&](int row) {
+        QTest::mouseDClick(view->table()->viewport(), Qt::LeftButton, {},
+                           cellCenter(row, ProductionItemsColumn::categoria));
+    };
+
+    click(1);
+    doubleClick(1); // the second press of a double click whose first selected the row
+    click(3);
+    click(3);       // the only selected row again: a repeat, no choice
+    doubleClick(3); // a double click whose first press chose nothing
+    key(Qt::Key_Down);
+    EXPECT_EQ(choices, (QStringList{"selection@1", "select@1", "selection@1", "double@1",
+                                    "selection@2", "select@2", "selection@3", "double@3",
+                                    "selection@4", "select@4"}));
+}
+
 TEST_F(ItemsTableHost, TheCheckColumnChecksWithoutSelecting)
 {
     show();

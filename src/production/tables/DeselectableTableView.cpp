@@ -10,6 +10,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -64,6 +65,7 @@ int DeselectableTableView::gapAt(const QPoint& position) const
 
 void DeselectableTableView::keyPressEvent(QKeyEvent* event)
 {
+    const QScopedValueRollback hand(m_pressInHand, ++m_pressCount);
     const KeyEventInfo info = keyEventInfo(*event);
     const auto run = [event](const std::function<void()>& callback) {
         if (callback)
@@ -87,6 +89,7 @@ void DeselectableTableView::keyPressEvent(QKeyEvent* event)
 
 void DeselectableTableView::mousePressEvent(QMouseEvent* event)
 {
+    const QScopedValueRollback hand(m_pressInHand, ++m_pressCount);
     if (window())
         setFocus(Qt::MouseFocusReason);
     m_pressPosition = event->position().toPoint();
@@ -108,6 +111,7 @@ void DeselectableTableView::mouseMoveEvent(QMouseEvent* event)
 
 void DeselectableTableView::mouseReleaseEvent(QMouseEvent* event)
 {
+    const QScopedValueRollback hand(m_pressInHand, m_pressCount);
     QTableView::mouseReleaseEvent(event);
     if (onMouseRelease)
         onMouseRelease(event, m_movedSincePress);
@@ -115,6 +119,7 @@ void DeselectableTableView::mouseReleaseEvent(QMouseEvent* event)
 
 void DeselectableTableView::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    const QScopedValueRollback hand(m_pressInHand, m_pressCount);
     if (onMouseDoubleClick && onMouseDoubleClick(event)) {
         event->accept();
         return;

@@ -44,6 +44,10 @@ public:
     // The selected rows, ascending, and the one selected last (-1 for none).
     QList<int> selectedRowNumbers() const;
     int lastSelectedRow() const;
+    // The coach's press the table is handling, numbered from 1: each press of a mouse button or
+    // of a key is a new one; the release that ends a press, and the second press of a double
+    // click, go with the press before them. 0 while the table handles no press.
+    quint64 pressInHand() const { return m_pressInHand; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -64,5 +68,7 @@ private:
 
     QPoint m_pressPosition;
     bool m_movedSincePress = false;
+    quint64 m_pressCount = 0;
+    quint64 m_pressInHand = 0;
     DropHover m_dropHover;
 };

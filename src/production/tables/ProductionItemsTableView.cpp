@@ -337,6 +337,7 @@ void ProductionItemsTableView::reportTableSelection()
     // The view repaints the rows whose selection changed; the cells paint the host's.
     if (m_isUpdatingProgrammatically)
         return;
+    beginChoiceReport();
     QSet<QUuid> ids;
     QList<QUuid> ordered;
     for (const int row : m_table->selectedRowNumbers()) {
@@ -349,6 +350,16 @@ void ProductionItemsTableView::reportTableSelection()
         callHost(m_callbacks.onSelectionChanged, ids);
     if (!ordered.isEmpty() && m_callbacks.onSelect)
         callHost(m_callbacks.onSelect, ordered.first());
+}
+
+void ProductionItemsTableView::beginChoiceReport()
+{
+    // A double click goes with the press before it: the choice that press's selection made is
+    // the one the double click tells of again.
+    const quint64 press = m_table->pressInHand();
+    if (press == 0 || press != m_choicePress)
+        ++m_reportedChoice;
+    m_choicePress = press;
 }
 
 void ProductionItemsTableView::clearSelection()
@@ -366,6 +377,7 @@ void ProductionItemsTableView::handleDoubleClick(int row)
         row = m_table->lastSelectedRow();
     if (row < 0 || row >= m_content.rowIds.size())
         return;
+    beginChoiceReport();
     const QUuid id = m_content.rowIds[row];
     if (m_content.selectedItemIds != QSet<QUuid>{id}) {
         selectRowsProgrammatically({row}, false);

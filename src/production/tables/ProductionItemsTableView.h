@@ -102,6 +102,11 @@ public:
     void prepareContextMenu(int clickedRow);
     // How many times the rows were rebuilt: the update's reload rule, for tests and benchmarks.
     int reloadCount() const { return m_reloadCount; }
+    // The coach's choice of rows that the selection report or double click now being made tells
+    // of, numbered from 1. A selection change and its select are one choice, and so is a double
+    // click with the click that selected its row; every other such report is a new one. A host
+    // that acts on a choice through several of its reports acts on it once.
+    quint64 reportedChoice() const { return m_reportedChoice; }
 
     // Drag and drop as the table takes them; `gapRow` is the gap before which a drop falls.
     DropOperation dropOperationFor(const QMimeData* data) const;
@@ -122,6 +127,7 @@ private:
 
     // Reports and commands.
     void reportTableSelection();
+    void beginChoiceReport();
     void clearSelection();
     void handleDoubleClick(int row);
     void handleCheckToggle(int row);
@@ -167,6 +173,8 @@ private:
     int m_initialFocusAttempts = 0;
     bool m_isUpdatingProgrammatically = false;
     int m_reloadCount = 0;
+    quint64 m_reportedChoice = 0;
+    quint64 m_choicePress = 0; // the table's press whose choice was reported last
     int m_pendingReclickRow = -1;
     int m_menuClickedRow = -1;
     int m_sortSection = -1;
