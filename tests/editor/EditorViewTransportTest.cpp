@@ -386,6 +386,30 @@ TEST_F(EditorTransport, ClipsWithoutTheirVideoArePassedOver)
     EXPECT_EQ(editor->currentTime(), 2000);
 }
 
+// Reverse play from the last clip's out point (the project's end) leaves it: the tick there and
+// an end heard late are no end of playback.
+TEST_F(EditorTransport, ReversePlayFromTheEndPlaysBack)
+{
+    makeThree();
+    preview(x);
+    editor->pausePreview();
+    editor->scrubToProgress(1.0);
+    settle();
+    ASSERT_EQ(editor->selectedEditorClip()->id, z.id);
+    ASSERT_EQ(editor->currentTime(), 5000);
+    player().playToEnd(); // the window's end, heard as the picture got there
+    editor->stepSpeedReverse();
+    player().tick(21.0);
+    settle();
+    EXPECT_TRUE(editor->isPlaying());
+    EXPECT_EQ(player().rate(), -2);
+    EXPECT_EQ(editor->selectedEditorClip()->id, z.id);
+    player().tick(20.5);
+    settle();
+    EXPECT_TRUE(editor->isPlaying());
+    EXPECT_EQ(editor->currentTime(), 4500);
+}
+
 // Paused, a picture the player moved onto the out point by itself (its window came to end under
 // it) stays there: nothing played up to the next clip. Play goes on into it.
 TEST_F(EditorTransport, APausedPictureMovedOntoTheOutPointRestsThere)
