@@ -163,6 +163,14 @@ void EditorView::applyClipPlaybackRate()
         return;
     const double speed = m_selectedEditorClip->speed;
     const float rate = float(speed);
+    if (openFailed()) {
+        // The clip has no video to play: playback goes on past it as it would have begun here.
+        if (speed > 0) {
+            m_isPlaying = true;
+            moveOnIfPlayRefused();
+        }
+        return;
+    }
     if (std::isfinite(rate))
         m_previewPlayer->setRate(rate);
     if (speed < 0) {
