@@ -1,6 +1,7 @@
 #include "editor/EditorExport.h"
 
 #include "editor/EditorTimeline.h"
+#include "editor/EditorVideoFile.h"
 #include "export/ClipsExportRun.h"
 #include "export/ExportAudioRenderer.h"
 #include "export/ExportFiles.h"
@@ -40,8 +41,8 @@ constexpr QSize kSoundOnlyMovieSize{1920, 1080};
 SourceProbe probeSource(const QString& path)
 {
     SourceProbe probe;
-    // Only a file's own bytes: a pipe or a device would never end.
-    if (!QFileInfo(path).isFile())
+    // Gone since the sources were listed, or no file's own bytes.
+    if (!editorVideoFileIsThere(path))
         return probe;
     const MediaAsset asset = MediaAsset::load(path);
     if (asset.isValid() && asset.naturalSize().isValid() && !asset.naturalSize().isEmpty()) {
@@ -80,9 +81,7 @@ std::optional<Media> poolMedia(const EditorClip& clip, const QList<Media>& pool)
 std::optional<QString> localSourcePath(const EditorClip& clip, const QList<Media>& pool)
 {
     const std::optional<Media> media = poolMedia(clip, pool);
-    if (!media || !media->videoPath || !media->videoPath->isLocalFile())
-        return std::nullopt;
-    return media->videoPath->toLocalFile();
+    return media ? editorVideoFileOf(*media) : std::nullopt;
 }
 
 // Each distinct source probed once, side by side.

@@ -4,7 +4,6 @@
 #include "platform/media/MediaAsset.h"
 
 #include <QDateTime>
-#include <QFileInfo>
 #include <QMetaObject>
 
 #include <algorithm>
@@ -115,13 +114,9 @@ void EditorView::readClipVideos()
     for (const EditorClip& clip : ::timelineVideoClips(m_currentProject)) {
         const std::optional<Media> media =
             editorMediaFor(clip.mediaId, m_inputs.mediaItems, m_importedMediaItems);
-        if (!media || m_readVideos.contains(media->id) || !media->videoPath ||
-            !media->videoPath->isLocalFile())
+        if (!media || m_readVideos.contains(media->id) || !videoFileIsThere(*media))
             continue;
-        // Only a regular file: a pipe or a device would keep the read waiting.
         const QString path = media->videoPath->toLocalFile();
-        if (!QFileInfo(path).isFile())
-            continue;
         const QUuid mediaId = media->id;
         m_readVideos.insert(mediaId, {});
         const auto read = m_inputs.readVideoFile ? m_inputs.readVideoFile : &MediaAsset::loadAsync;

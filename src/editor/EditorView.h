@@ -235,12 +235,15 @@ private:
 
     // The clip's media, with what its file said of a rate or a length the media does not record.
     std::optional<Media> mediaFor(const EditorClip& clip) const;
-    // Whether the editor has the clip's video: its media is in the lists and names a file. A clip
-    // without one has nothing to show, and no other file's picture may stand for it: the preview
-    // never selects it, playback, steps, jumps and the clip buttons pass over it, and the
-    // timeline's times go to the clips that can be shown (a time in such a clip counts as one
-    // between them, or before the first or after the last of them).
+    // Whether the editor has the clip's video: its media is in the lists and names a file that is
+    // there (editorVideoFileOf), asked as the clip is reached. A clip without one has nothing to
+    // show, and no other file's picture may stand for it: the preview never selects it, playback,
+    // steps, jumps and the clip buttons pass over it, and the timeline's times go to the clips
+    // that can be shown (a time in such a clip counts as one between them, or before the first or
+    // after the last of them).
     bool hasVideo(const EditorClip& clip) const;
+    // The media's file is there now, looked at once a turn of the event loop.
+    bool videoFileIsThere(const Media& media) const;
     // The timeline's video clips that have their video, in order.
     QList<EditorClip> clipsWithVideo() const;
     std::optional<EditorClip> neighbourClipWithVideo(const EditorClip& clip, int direction) const;
@@ -259,9 +262,15 @@ private:
     // Adds the clip to the notice when it starts at or after the end of its video.
     void notePastVideoEnd(const EditorClip& clip);
     void clearPreviewNotice();
-    // Play was asked of a player at the end of its file, which stays stopped: playback goes on
-    // with the next clip (or ends), as at an out point.
+    // Play was asked of a player at the end of its file, or of one that could not open it, which
+    // stays stopped: playback goes on with the next clip (or ends), as at an out point; reverse
+    // play ends.
     void moveOnIfPlayRefused();
+    // Whether the preview's player could not open its file.
+    bool openFailed() const;
+    // The player failed to open: it shows nothing, so it stops, and playback goes on past the
+    // clip.
+    void leaveUnopenedFile();
     // Whether the preview's time is at the selected clip's out point.
     bool atOutPoint() const;
     // Playback ended at the last clip's out point: the picture stays on its last frame, the
@@ -368,6 +377,9 @@ private:
         double videoEndMs = 0; // where the picture ends, 0 while not known
     };
     QHash<QUuid, ReadVideo> m_readVideos;
+    // Whether each clip's file was there, by URL, as asked during this turn of the event loop:
+    // a drag's move or a redraw of the bar asks of every clip, each file is looked at once.
+    mutable QHash<QUrl, bool> m_videoFilesThere;
     EditorSpeedMode m_speedMode;
     bool m_isMuted = false;
 

@@ -1,5 +1,6 @@
 #include "editor/EditorView.h"
 
+#include "editor/EditorVideoFile.h"
 #include "platform/LocalizedFormat.h"
 
 #include <QMetaObject>
@@ -18,7 +19,30 @@ QList<EditorClip> EditorView::timelineVideoClips() const
 bool EditorView::hasVideo(const EditorClip& clip) const
 {
     const std::optional<Media> media = mediaFor(clip);
-    return media && media->videoPath;
+    return media && videoFileIsThere(*media);
+}
+
+bool EditorView::videoFileIsThere(const Media& media) const
+{
+    if (!media.videoPath)
+        return false;
+    if (const auto known = m_videoFilesThere.constFind(*media.videoPath);
+        known != m_videoFilesThere.constEnd())
+        return *known;
+    if (m_videoFilesThere.isEmpty()) {
+        // Asked again on the next turn: a file moved away or back meanwhile is seen there.
+        std::weak_ptr<bool> alive = m_alive;
+        QMetaObject::invokeMethod(
+            const_cast<EditorView*>(this),
+            [this, alive] {
+                if (!alive.expired())
+                    m_videoFilesThere.clear();
+            },
+            Qt::QueuedConnection);
+    }
+    const bool there = editorVideoFileOf(media).has_value();
+    m_videoFilesThere.insert(*media.videoPath, there);
+    return there;
 }
 
 QList<EditorClip> EditorView::clipsWithVideo() const
@@ -75,11 +99,10 @@ void EditorView::selectClipForPreview(const EditorClip& clip)
 void EditorView::showClip(const EditorClip& clip, bool seeksToStart)
 {
     m_reachedBackwardsClipId.reset();
-    const std::optional<Media> media = mediaFor(clip);
-    if (!media || !media->videoPath)
+    if (!hasVideo(clip))
         return;
-    const QUrl url = *media->videoPath;
-    if (m_currentMediaURL == url && m_previewPlayer) {
+    const Media media = *mediaFor(clip);
+    if (showsVideoOf(media)) {
         m_selectedEditorClip = clip;
         emit selectionChanged();
         if (seeksToStart)
@@ -87,13 +110,14 @@ void EditorView::showClip(const EditorClip& clip, bool seeksToStart)
         else
             keepPlayerToSelectedClip(WindowChange::aSeekFollows);
     } else {
-        loadClipIntoNewPlayer(clip, url);
+        loadClipIntoNewPlayer(clip, *media.videoPath);
     }
     notePastVideoEnd(clip);
 }
 
 void EditorView::loadClipIntoNewPlayer(const EditorClip& clip, const QUrl& url)
 {
+    readClipVideos(); // a file that was not there at first may be back
     if (m_previewPlayer)
         m_previewPlayer->pause();
     m_playbackObserver.reset();
@@ -123,6 +147,8 @@ void EditorView::loadClipIntoNewPlayer(const EditorClip& clip, const QUrl& url)
     // Once the file is read its length is known: a clip past its end is said at once, and the
     // player keeps to the clip's frames up to that end.
     m_statusObserver = player->observeCurrentItemStatus([this](AppStatePlayer::ItemStatus status) {
+        if (status == AppStatePlayer::ItemStatus::failed)
+            leaveUnopenedFile();
         if (status != AppStatePlayer::ItemStatus::readyToPlay || !m_selectedEditorClip)
             return;
         notePastVideoEnd(*m_selectedEditorClip);
@@ -361,6 +387,11 @@ void EditorView::playImmediately(double rate)
 {
     if (!m_previewPlayer || !std::isfinite(rate))
         return;
+    if (rate != 0 && openFailed()) {
+        // Nothing would move: the clip has no video to play.
+        moveOnIfPlayRefused();
+        return;
+    }
     if (rate > 0 && atOutPoint()) {
         // Played from here the player would show frames past the out point first.
         moveOnIfPlayRefused();
@@ -391,9 +422,31 @@ void EditorView::moveOnIfPlayRefused()
             if (!player || player != m_previewPlayer || !m_selectedEditorClip ||
                 player->rate() != 0 || !m_isPlaying)
                 return;
-            reachOutPoint(*m_selectedEditorClip, player.get());
+            // Reverse play keeps within its clip: it ends where it cannot go on.
+            if (m_speedMode.kind == EditorSpeedMode::Kind::reverse)
+                endPlayback(player.get());
+            else
+                reachOutPoint(*m_selectedEditorClip, player.get());
         },
         Qt::QueuedConnection);
+}
+
+bool EditorView::openFailed() const
+{
+    return m_previewPlayer &&
+           m_previewPlayer->currentItemStatus() == AppStatePlayer::ItemStatus::failed;
+}
+
+void EditorView::leaveUnopenedFile()
+{
+    // The player could not open the clip's file (gone as it opened, or no video it reads): it
+    // keeps the rate asked of it while nothing moves. Playback goes on past the clip.
+    if (!m_previewPlayer)
+        return;
+    if (m_previewPlayer->rate() != 0)
+        m_previewPlayer->setRate(0);
+    moveOnIfPlayRefused();
+    emit playbackChanged();
 }
 
 QString EditorView::previewNotice() const
@@ -424,7 +477,9 @@ std::optional<double> EditorView::videoLengthMs(const EditorClip& clip) const
 
 bool EditorView::showsVideoOf(const Media& media) const
 {
-    return m_previewPlayer && media.videoPath && m_currentMediaURL == *media.videoPath;
+    // A player that could not open the file shows nothing of it: the file may be back since.
+    return m_previewPlayer && media.videoPath && m_currentMediaURL == *media.videoPath &&
+           m_previewPlayer->currentItemStatus() != AppStatePlayer::ItemStatus::failed;
 }
 
 bool EditorView::startsPastVideoEnd(const EditorClip& clip) const

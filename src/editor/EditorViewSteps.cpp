@@ -192,10 +192,9 @@ void EditorView::showClipAt(const EditorClip& clip, double sourceMs)
     const double sourceSeconds = sourceMs / 1000;
     const bool selected = m_selectedEditorClip && m_selectedEditorClip->id == clip.id;
     if (!selected) {
-        const std::optional<Media> media = mediaFor(clip);
-        if (!media || !media->videoPath)
+        if (!hasVideo(clip))
             return;
-        if (!showsVideoOf(*media)) {
+        if (!showsVideoOf(*mediaFor(clip))) {
             // A player of the clip's file, made now, lands there, playing only if the preview
             // was.
             const bool play = m_isPlaying;

@@ -163,6 +163,14 @@ void EditorView::applyClipPlaybackRate()
         return;
     const double speed = m_selectedEditorClip->speed;
     const float rate = float(speed);
+    if (openFailed()) {
+        // The clip has no video to play: playback goes on past it as it would have begun here.
+        if (speed > 0) {
+            m_isPlaying = true;
+            moveOnIfPlayRefused();
+        }
+        return;
+    }
     if (std::isfinite(rate))
         m_previewPlayer->setRate(rate);
     if (speed < 0) {
@@ -199,8 +207,9 @@ void EditorView::installPlaybackObserver()
             this,
             [this, weak, clipId, playing] {
                 const auto player = weak.lock();
+                // Reverse play asked since leaves the end.
                 if (!player || player != m_previewPlayer || !m_selectedEditorClip ||
-                    m_selectedEditorClip->id != clipId)
+                    m_selectedEditorClip->id != clipId || player->rate() < 0)
                     return;
                 m_isPlaying = m_isPlaying || playing;
                 reachOutPoint(*m_selectedEditorClip, player.get());
@@ -300,8 +309,9 @@ void EditorView::handlePlaybackTick(AppStatePlayer* player, double seconds)
         return;
     const double tm = seconds * 1000;
     showSourceTime(clip, tm);
-    // Reverse play ends at the in point by the player's own stop (stopAtInPoint).
-    if (tm < outPointMs(clip))
+    // Reverse play ends at the in point by the player's own stop (stopAtInPoint); from the out
+    // point (the project's end, a step onto it) it leaves the out point, it never reaches it.
+    if (tm < outPointMs(clip) || player->rate() < 0)
         return;
     // Paused, the player moved the picture onto the out point by itself: its window came to end
     // under the picture once where the video's picture ends was read. Nothing played up to it;

@@ -5,6 +5,9 @@
 #include "support/QtPrinting.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -28,12 +31,25 @@ public:
     int prepared = 0;
 };
 
+// A file of that name in a folder of the test run: the editor shows only clips whose file is
+// there.
+inline QString editorTestVideoFile(const QString& file)
+{
+    static QTemporaryDir folder;
+    const QString path = folder.filePath(file);
+    if (!QFileInfo::exists(path)) {
+        QFile made(path);
+        EXPECT_TRUE(made.open(QIODevice::WriteOnly)) << path.toStdString();
+    }
+    return path;
+}
+
 inline Media editorTestMedia(const QString& file, double fps = 30, qint64 durationMs = 30000)
 {
     Media media;
     media.id = QUuid::createUuid();
     media.videoFilename = file;
-    media.videoPath = QUrl::fromLocalFile(QStringLiteral("/videos/") + file);
+    media.videoPath = QUrl::fromLocalFile(editorTestVideoFile(file));
     media.fps = fps;
     media.durationMs = durationMs;
     return media;

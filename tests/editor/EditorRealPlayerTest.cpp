@@ -10,6 +10,7 @@
 #include "ui/UnifiedTimelineBar.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QTest>
 #include <QToolButton>
@@ -146,21 +147,48 @@ TEST_F(EditorRealPlayer, TheTimeShowsWhereASeekLanded)
     EXPECT_FALSE(editor->isPlaying());
 }
 
-TEST_F(EditorRealPlayer, AVideoThatDoesNotOpenStaysBlack)
+// A file that is there but holds no video the player opens: its clip stays black and never
+// counts as playing; play from it goes on into the next clip, and with none it rests.
+TEST_F(EditorRealPlayer, AVideoThatDoesNotOpenStaysBlackAndNeverPlays)
 {
-    Media broken = editorTestMedia(QStringLiteral("missing.mp4"));
-    broken.videoPath = QUrl::fromLocalFile(QStringLiteral("/nonexistent/missing.mp4"));
+    const QString path = TestVideos::path({320, 240, 25, 2.0});
+    ASSERT_FALSE(path.isEmpty());
+    Media broken = editorTestMedia(QStringLiteral("not-a-video.mp4"));
+    {
+        QFile file(broken.videoPath->toLocalFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+    }
+    const Media video = mediaOf(path, 25, 2000);
     const EditorClip clip = editorTestClip(broken, 0, 0, 2000);
-    makeEditor({clip}, {broken});
-    editor->seekTimeline(1000);
-    ASSERT_TRUE(waitFor([&] {
-        return editor->previewPlayer() &&
-               editor->previewPlayer()->currentItemStatus() == AppStatePlayer::ItemStatus::failed;
-    }));
-    editor->togglePlayPause();
-    editor->stepForwardFrame();
-    editor->jumpBy(5000);
-    EXPECT_EQ(frameShown(), -1);
+    const EditorClip after = editorTestClip(video, 2000, 0, 1600);
+    for (const bool last : {true, false}) {
+        SCOPED_TRACE(last ? "the last clip" : "a clip before another");
+        makeEditor(last ? QList<EditorClip>{clip} : QList<EditorClip>{clip, after},
+                   last ? QList<Media>{broken} : QList<Media>{broken, video});
+        editor->seekTimeline(1000);
+        ASSERT_TRUE(waitFor([&] {
+            return editor->previewPlayer() && editor->previewPlayer()->currentItemStatus() ==
+                                                  AppStatePlayer::ItemStatus::failed;
+        }));
+        ASSERT_TRUE(
+            waitFor([&] { return !editor->isPlaying() && editor->previewPlayer()->rate() == 0; }));
+        editor->stepForwardFrame();
+        editor->jumpBy(5000);
+        EXPECT_EQ(frameShown(), -1);
+        editor->togglePlayPause();
+        if (last) {
+            EXPECT_TRUE(waitUntilSteady(
+                [&] { return !editor->isPlaying() && editor->previewPlayer()->rate() == 0; }, 5000,
+                300));
+            EXPECT_EQ(frameShown(), -1);
+            continue;
+        }
+        ASSERT_TRUE(waitFor([&] {
+            return editor->selectedEditorClip()->id == after.id && editor->isPlaying() &&
+                   frameShown() > 3 && editor->currentTime() > after.positionMs;
+        })) << frameShown();
+    }
 }
 
 TEST_F(EditorScreenRealPlayer, AShuttleGoesOnAtItsRateIntoAClipOfAnotherFile)

@@ -1,11 +1,16 @@
 #include "EditorRealPlayerFixture.h"
 
 #include "support/RealDisplay.h"
+#include "support/SettledFrames.h"
 #include "support/ShownFrames.h"
+#include "support/XTestInput.h"
 
 #include <QThread>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <utility>
 
 // Every picture the preview hands its surfaces, over drawing players on counter videos: played
 // across a cut at any speed, backwards into an in point and fast into the project's end, also
@@ -205,5 +210,71 @@ TEST_F(EditorTransportDisplay, FastPlayIntoTheEndRestsOnTheLastFrameThenMStaysAn
         pressAll({Qt::Key_N}, busyMs);
         EXPECT_TRUE(pausedOn(two, last - 1)) << "N at the end: " << trace();
         EXPECT_TRUE(shown->outside(firstFrame(two), last).isEmpty()) << shown->text();
+    }
+}
+
+// From the project's end, reached by a click at the scrub bar's right end through the X server,
+// J, J J or the reverse button plays back from the last frame, within the last clip, down to its
+// in point, as from any other frame.
+TEST_F(EditorTransportDisplay, ReversePlayFromTheProjectsEndGoesBackToTheInPoint)
+{
+    showTwoClips();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QWidget* reverseButton = button("editorReverse");
+    ASSERT_TRUE(waitForSettledFrames([&] {
+        return std::pair(bar->mapToGlobal(QPoint()), reverseButton->mapToGlobal(QPoint()));
+    }));
+    const QRectF track = bar->trackRect();
+    // The bar's last point: a progress of 1.
+    const QPoint end = bar->mapToGlobal(
+        QPoint(int(std::floor(track.left() + bar->usableWidth())), int(track.center().y())));
+    const QPoint onReverse = reverseButton->mapToGlobal(reverseButton->rect().center());
+    const int last = lastFrame(two);
+    const struct {
+        const char* name;
+        QStringList input;
+        float rate;
+    } ways[] = {
+        {"J", {"key", "j"}, -2},
+        {"J J", {"key", "j", "j"}, -3},
+        {"the reverse button",
+         {"mousemove", QString::number(onReverse.x()), QString::number(onReverse.y()), "click",
+          "1"},
+         -2},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        editor().seekTimeline(two.positionMs + 400); // elsewhere first
+        ASSERT_TRUE(pausedOn(two)) << trace();
+        xdotool({"mousemove", QString::number(end.x()), QString::number(end.y()), "click", "1"});
+        ASSERT_TRUE(waitUntilSteady(
+            [&] {
+                return !editor().isPlaying() && editor().previewPlayer()->rate() == 0 &&
+                       frameShown() == last &&
+                       editor().currentTime() == editor().playbackDurationMs() &&
+                       bar->progress() == 1;
+            },
+            20000, 150))
+            << "the click at the bar's end: " << trace();
+        record();
+        QTest::qWait(100);
+        shown->clear(); // a redraw of the picture at rest
+        xdotool(way.input);
+        // Playing back, and the time says so.
+        ASSERT_TRUE(waitFor([&] {
+            return editor().isPlaying() && editor().previewPlayer()->rate() == way.rate &&
+                   frameShown() < last - 10 &&
+                   editor().currentTime() < editor().playbackDurationMs() - 100;
+        })) << trace();
+        ASSERT_TRUE(pausedOn(two, firstFrame(two))) << trace();
+        EXPECT_EQ(editor().currentTime(), two.positionMs);
+        QTest::qWait(100);
+        EXPECT_TRUE(shown->outside(firstFrame(two), last).isEmpty()) << shown->text();
+        // Backwards, never forwards, down to the in point's frame.
+        const QList<int>& frames = shown->frames();
+        ASSERT_FALSE(frames.isEmpty());
+        EXPECT_EQ(frames.last(), firstFrame(two)) << shown->text();
+        EXPECT_TRUE(std::is_sorted(frames.rbegin(), frames.rend())) << shown->text();
     }
 }

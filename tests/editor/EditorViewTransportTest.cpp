@@ -2,6 +2,8 @@
 
 #include "ui/KeyEventInfo.h"
 
+#include <QFile>
+
 // The transport over scripted players: shuttle speeds and badges, frame steps, jumps, previous
 // and next clip, the follower, mute and the key map.
 
@@ -384,6 +386,92 @@ TEST_F(EditorTransport, ClipsWithoutTheirVideoArePassedOver)
     EXPECT_EQ(editor->selectedEditorClip()->id, x.id);
     EXPECT_FALSE(editor->isPlaying());
     EXPECT_EQ(editor->currentTime(), 2000);
+}
+
+// A clip whose file is moved away is one without its video from the moment it is reached, and
+// one with it again once the file is back. A player that cannot open its file never counts as
+// playing: playback goes on past its clip.
+TEST_F(EditorTransport, ClipsWhoseFileGoesOrComesBackAreFollowed)
+{
+    makeThree();
+    const QString file = editorTestVideoFile(QStringLiteral("w.mp4"));
+    const Media other = editorTestMedia(QStringLiteral("w.mp4"));
+    const EditorClip w = editorTestClip(other, 2000, 0, 2000);
+    y.positionMs = 6000;
+    makeEditor({editorTestTrack({x, w, z, y})}, {video, other});
+    preview(x);
+    ASSERT_TRUE(editor->isPlaying());
+    ASSERT_TRUE(QFile::rename(file, file + ".moved"));
+    settle();
+    player().tick(2.0); // x's out point
+    settle();
+    ASSERT_EQ(editor->selectedEditorClip()->id, z.id) << "w is passed over";
+    EXPECT_EQ(factory.made.size(), 1);
+    EXPECT_EQ(player().rate(), 1);
+    editor->pausePreview();
+    editor->selectClipForPreview(w);
+    settle();
+    EXPECT_EQ(editor->selectedEditorClip()->id, z.id) << "a click on w changes nothing";
+    EXPECT_EQ(factory.made.size(), 1);
+
+    ASSERT_TRUE(QFile::rename(file + ".moved", file));
+    settle();
+    editor->selectClipForPreview(w);
+    settle();
+    ASSERT_EQ(editor->selectedEditorClip()->id, w.id);
+    ASSERT_EQ(factory.made.size(), 2);
+    EXPECT_EQ(player().url, *other.videoPath);
+    ASSERT_TRUE(editor->isPlaying());
+
+    // It cannot be opened after all: it stops, and playback goes on with z.
+    player().fail(QStringLiteral("gone"));
+    settle();
+    EXPECT_EQ(factory.made[1]->rate(), 0);
+    ASSERT_EQ(editor->selectedEditorClip()->id, z.id);
+    EXPECT_EQ(factory.made.size(), 3);
+    EXPECT_EQ(player().rate(), 1);
+    EXPECT_TRUE(editor->isPlaying());
+
+    // Failed before its steps ran, at the end of the timeline: nothing plays, nor says so.
+    editor->pausePreview();
+    makeEditor({editorTestTrack({x, w})}, {video, other});
+    editor->selectClipForPreview(w);
+    player().fail(QStringLiteral("gone"));
+    settle();
+    EXPECT_EQ(editor->selectedEditorClip()->id, w.id);
+    EXPECT_EQ(player().rate(), 0);
+    EXPECT_FALSE(editor->isPlaying());
+    for (const auto play : {&EditorView::togglePlayPause, &EditorView::stepSpeedForward,
+                            &EditorView::stepSpeedReverse}) {
+        (editor.get()->*play)();
+        settle();
+        EXPECT_EQ(player().rate(), 0);
+        EXPECT_FALSE(editor->isPlaying());
+    }
+}
+
+// Reverse play from the last clip's out point (the project's end) leaves it: the tick there and
+// an end heard late are no end of playback.
+TEST_F(EditorTransport, ReversePlayFromTheEndPlaysBack)
+{
+    makeThree();
+    preview(x);
+    editor->pausePreview();
+    editor->scrubToProgress(1.0);
+    settle();
+    ASSERT_EQ(editor->selectedEditorClip()->id, z.id);
+    ASSERT_EQ(editor->currentTime(), 5000);
+    player().playToEnd(); // the window's end, heard as the picture got there
+    editor->stepSpeedReverse();
+    player().tick(21.0);
+    settle();
+    EXPECT_TRUE(editor->isPlaying());
+    EXPECT_EQ(player().rate(), -2);
+    EXPECT_EQ(editor->selectedEditorClip()->id, z.id);
+    player().tick(20.5);
+    settle();
+    EXPECT_TRUE(editor->isPlaying());
+    EXPECT_EQ(editor->currentTime(), 4500);
 }
 
 // Paused, a picture the player moved onto the out point by itself (its window came to end under
