@@ -94,22 +94,23 @@ public:
             return fault("pictures after the last run");
         return {};
     }
-    // What is wrong with the pictures of play from rest on frame `rest`: the `count` frames after
-    // it, each once and in turn (a redraw of the frame at rest may come first). Empty when
-    // nothing is.
-    std::string playedOnFromRestFault(int rest, int count) const
+    // What is wrong with the pictures, which should be the `count` frames from `first` on, each
+    // once and in turn, after any redraws of the picture shown before (the frame at rest that play
+    // goes on from). Empty when nothing is.
+    std::string inTurnFault(int first, int count, int shownBefore) const
     {
         QList<int> pictures;
         for (const int frame : m_frames)
-            if (pictures.isEmpty() ? frame != rest : frame != pictures.last())
+            if (pictures.isEmpty() ? frame != blank && frame != shownBefore
+                                   : frame != pictures.last())
                 pictures.append(frame);
         for (int i = 0; i < count; ++i) {
             if (i >= pictures.size())
-                return "only " + std::to_string(i) + " frames after " + std::to_string(rest) +
+                return "only " + std::to_string(i) + " frames from " + std::to_string(first) +
                        ": " + text();
-            if (pictures[i] != rest + 1 + i)
+            if (pictures[i] != first + i)
                 return "frame " + std::to_string(pictures[i]) + " where " +
-                       std::to_string(rest + 1 + i) + " comes: " + text();
+                       std::to_string(first + i) + " comes: " + text();
         }
         return {};
     }

@@ -75,6 +75,10 @@ void MediaPlayer::releaseSeekPictures(bool drawNow)
 
 void MediaPlayer::settleLanding()
 {
+    // A seek sent as the last one settled (play at a new speed readies the sound by one) holds
+    // the pictures and the rate until its own landing.
+    if (m_seekInFlight || m_seekWaiting)
+        return;
     // The frame landed on reaches the surfaces before whatever the seek's completion starts: a
     // held one drawn now, else the frames rendered since, handed on now rather than one per
     // turn of the event loop behind the frames of a play started meanwhile.

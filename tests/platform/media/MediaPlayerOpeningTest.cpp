@@ -320,10 +320,11 @@ TEST_F(MediaPlayerOpeningDisplay, PlayIntoAClipShowsItsInPointsFrameFirstWhereve
 }
 
 // Play from rest goes on from the frame at rest, with the sound in step: whether play before the
-// rest ran at 1, at 2 or only a moment, or the rest is a step's, with sound and without.
+// rest ran at 1, at 2 or only a moment, or the rest is a step's, with sound and without; and play
+// asked at once after a seek into the middle of a frame goes on from that frame.
 TEST_F(MediaPlayerOpeningDisplay, PlayFromRestShowsTheFramesAfterTheOneAtRestInOrder)
 {
-    enum class Rest { pauseDuringPlay, step };
+    enum class Rest { pauseDuringPlay, step, seekWithPlay };
     struct Case {
         const char* what;
         Rest rest;
@@ -336,6 +337,7 @@ TEST_F(MediaPlayerOpeningDisplay, PlayFromRestShowsTheFramesAfterTheOneAtRestInO
         {"a pause 50 ms after play at 2", Rest::pauseDuringPlay, 2, 50},
         {"a pause 50 ms after play at 4", Rest::pauseDuringPlay, 4, 50},
         {"a step after play at 2", Rest::step, 2, 300},
+        {"a seek after play at 2, play asked with it", Rest::seekWithPlay, 2, 300},
     };
     for (const bool withSound : {true, false}) {
         MediaPlayer player(MpvCoreSettings{true, false});
@@ -350,6 +352,18 @@ TEST_F(MediaPlayerOpeningDisplay, PlayFromRestShowsTheFramesAfterTheOneAtRestInO
             player.setRate(c.rateBefore);
             QTest::qWait(c.playedMs);
             player.pause();
+            if (c.rest == Rest::seekWithPlay) {
+                // Three quarters into frame 77, which the pictures start from.
+                ASSERT_TRUE(waitUntilSteady([&] { return player.rate() == 0; }, 10000, 300));
+                const int before = TestVideos::frameNumberInImage(player.videoFrameImage());
+                ShownFrames shown(&player);
+                player.seek(1.555, 0, 0);
+                player.play();
+                QTest::qWait(500);
+                player.pause();
+                EXPECT_EQ(shown.inTurnFault(77, 15, before), "");
+                continue;
+            }
             if (c.rest == Rest::step)
                 player.stepByFrames(1);
             int rest = -1;
@@ -363,7 +377,7 @@ TEST_F(MediaPlayerOpeningDisplay, PlayFromRestShowsTheFramesAfterTheOneAtRestInO
             player.play();
             QTest::qWait(500);
             player.pause();
-            EXPECT_EQ(shown.playedOnFromRestFault(rest, 15), "");
+            EXPECT_EQ(shown.inTurnFault(rest + 1, 15, rest), "");
         }
     }
 }
