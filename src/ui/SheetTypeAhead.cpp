@@ -133,8 +133,13 @@ public:
                 m_held.append(key);
             return true;
         }
-        if (m_onTheirWay.empty() || !m_destination || !m_destination->handle())
+        if (m_onTheirWay.empty())
             return false;
+        if (!m_destination || !m_destination->handle() || !m_destination->isVisible()) {
+            // Closed meanwhile: what comes back goes where the keyboard went, as typed keys do.
+            m_onTheirWay.clear();
+            return false;
+        }
         if (!reachesWindow(*m_destination, key.event))
             return false;
         sendAgain(key);
