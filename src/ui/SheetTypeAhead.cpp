@@ -90,6 +90,7 @@ public:
 
     void hold(QWidget* sheet)
     {
+        dropWhatAClosedSheetHeld();
         // A sheet opened over one still opening takes what was typed for both.
         m_opening = sheet;
     }
@@ -124,10 +125,7 @@ public:
                 m_onTheirWay.pop_front();
             return false;
         }
-        if (m_opening && !m_opening->isVisible()) {
-            m_opening.clear();
-            m_held.clear();
-        }
+        dropWhatAClosedSheetHeld();
         if (m_opening && reachesSheet(*m_opening, key.event)) {
             if (m_held.size() < kMostHeld)
                 m_held.append(key);
@@ -150,6 +148,15 @@ private:
     // Sheets seldom take long to open; this bounds what a sheet that never gets the keyboard
     // keeps.
     static constexpr qsizetype kMostHeld = 512;
+
+    // What was typed for a sheet that closed, or went, before it had the keyboard goes with it.
+    void dropWhatAClosedSheetHeld()
+    {
+        if (m_opening && m_opening->isVisible())
+            return;
+        m_opening.clear();
+        m_held.clear();
+    }
 
     static QWindow* windowWithId(xcb_window_t id)
     {

@@ -95,6 +95,14 @@ TEST_F(SheetTypeAheadDisplay, ASheetClosedBeforeItGotTheKeyboardLeavesTheWindowO
     type(QStringLiteral("ok"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return m_under->text() == QStringLiteral("ok"); }, 10000))
         << "the window's field holds «" << m_under->text().toStdString() << "»";
+    // Nor does the next sheet get what was typed for that one.
+    ModalNameEntrySheet* next = openSheet();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(next, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return next->textField()->hasFocus(); }, 10000));
+    type(QStringLiteral("B"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !next->textField()->text().isEmpty(); }, 10000));
+    EXPECT_EQ(next->textField()->text(), QStringLiteral("B"));
+    next->dismiss();
 }
 
 // Which windows a sheet blocks, by the windows above each (parent, else transient parent).
