@@ -1,6 +1,7 @@
 #include "ui/ModalSheet.h"
 
 #include "ui/ModalSheetFrame.h"
+#include "ui/SheetTypeAhead.h"
 #include "ui/UiTimings.h"
 
 #include <QApplication>
@@ -108,6 +109,8 @@ ModalSheet::ModalSheet(QWidget* parent) : QDialog(parent)
     connect(&m_focusTimer, &QTimer::timeout, this, [this] {
         if (m_focusTarget && isVisible())
             m_focusTarget->setFocus(Qt::OtherFocusReason);
+        m_fieldFocused = true;
+        releaseTypedKeysWhenReady();
     });
 }
 
@@ -250,6 +253,24 @@ void ModalSheet::showEvent(QShowEvent* event)
         setProperty("qmFollowsParentWindow", true);
         new SheetWindowWatcher(*this);
     }
+    // What a coach types from now on goes into the sheet, though the window system may give
+    // the sheet the keyboard only later.
+    holdTypedKeys(this);
+    m_fieldFocused = !m_focusTarget;
     if (m_focusTarget)
         m_focusTimer.start(uiTimings().sheetFocusDelayMs);
+    releaseTypedKeysWhenReady();
+}
+
+void ModalSheet::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange)
+        releaseTypedKeysWhenReady();
+}
+
+void ModalSheet::releaseTypedKeysWhenReady()
+{
+    if (isVisible() && isActiveWindow() && m_fieldFocused)
+        releaseTypedKeys(this);
 }

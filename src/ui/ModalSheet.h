@@ -49,6 +49,7 @@ protected:
     // Gives `field` the keyboard focus shortly after the sheet comes on screen.
     void focusAfterShowing(QWidget* field) { m_focusTarget = field; }
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -58,6 +59,9 @@ private:
     std::optional<QRect> placeOverWindow() const;
     // Puts the sheet back, soon, when either of Qt's records of its place is not its place.
     void mendPlaceLater();
+    // Hands on the keys typed since the sheet came on screen once it takes typing: it has the
+    // keyboard, and its field, if it has one, the focus.
+    void releaseTypedKeysWhenReady();
 
     ModalSheetLayout* m_layout = nullptr;
     // Times the window manager moved the sheet away and it was put back since the sheet, or its
@@ -66,4 +70,5 @@ private:
     QPointer<QWindow> m_watchedWindow;
     QPointer<QWidget> m_focusTarget;
     QTimer m_focusTimer;
+    bool m_fieldFocused = false; // since the sheet last came on screen
 };

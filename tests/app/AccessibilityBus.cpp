@@ -468,6 +468,14 @@ AccessibilityBus::TextAnswers AccessibilityBus::askAboutText(const Node& field)
     return asked;
 }
 
+QString AccessibilityBus::textOf(const Node& field)
+{
+    QDBusConnection bus = QDBusConnection(m_accessibilityName);
+    const QVariantList text = call(bus, field.service, field.path, "org.a11y.atspi.Text", "GetText",
+                                   {QVariant::fromValue(0), QVariant::fromValue(-1)});
+    return text.isEmpty() ? QString() : text.first().toString();
+}
+
 bool AccessibilityBus::insertText(const Node& field, int position, const QString& text)
 {
     QDBusConnection bus = QDBusConnection(m_accessibilityName);

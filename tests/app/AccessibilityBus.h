@@ -93,6 +93,9 @@ public:
     // before and after each, each character and its place and attributes, the extents of a
     // range, and the caret and the selection moved there.
     TextAnswers askAboutText(const Node& field);
+    // The text a field holds, only read: askAboutText moves the caret and the selection, so
+    // keys still on their way while it asks land elsewhere in the field.
+    QString textOf(const Node& field);
     // Inserts a text at the position through the field's EditableText interface.
     bool insertText(const Node& field, int position, const QString& text);
     // The interfaces a node says it has ("org.a11y.atspi.Table"…).

@@ -3,6 +3,8 @@
 
 #include "QuietRunDisplay.h"
 
+#include "support/HeldWindowManager.h"
+
 namespace {
 
 TEST_F(QuietRunDisplay, ATaggingSessionWritesNothingOfItsOwn)
@@ -201,6 +203,41 @@ TEST_F(QuietRunDisplay, AWalkThroughTheOtherScreensWritesNothingOfItsOwn)
     EXPECT_EQ(m_program->exitCode(), 0);
     const QByteArray written = m_program->takeOutput();
     EXPECT_EQ(written, QByteArray()) << written.toStdString();
+}
+
+// A coach who types a new playbook's name right after the click, on a machine so busy that the
+// window manager shows the sheet only later (held still here): the keys, which the X server
+// sends to the window under the sheet meanwhile, all reach the sheet's field, in order, and the
+// program writes nothing of it.
+TEST_F(QuietRunDisplay, ANameTypedAsItsSheetOpensOnABusyMachineReachesItsFieldAndWritesNothing)
+{
+    const QString push = QStringLiteral("push button");
+    const QString sheet = QStringLiteral("Nuevo playbook");
+    ASSERT_NO_FATAL_FAILURE(startProgram(RunningProgram::Piped::both));
+    ASSERT_TRUE(waitFor(push, QStringLiteral("Abrir"))) << onScreen();
+    ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Playbook")));
+    ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Organizar")));
+    {
+        const HeldWindowManager manager;
+        ASSERT_TRUE(manager.held()) << "no window manager of this display to hold";
+        ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Nuevo playbook")));
+        ASSERT_TRUE(waitFor(push, QStringLiteral("Cancelar"), sheet)) << onScreen();
+        m_bus.typeText(QStringLiteral("Ataque"));
+        // The keys reach the program while the sheet is not yet on screen.
+        QTest::qWait(1000);
+    }
+    m_bus.typeText(QStringLiteral(" final"));
+    const auto field = m_bus.waitFor(m_program->processId(), [&](const auto& node) {
+        return node.role == QStringLiteral("text") && node.window == sheet;
+    });
+    ASSERT_TRUE(field) << onScreen();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return m_bus.textOf(*field) == QStringLiteral("Ataque final"); }, 30000))
+        << "the field holds «" << m_bus.textOf(*field).toStdString() << "»";
+
+    ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Cancelar"), sheet));
+    ASSERT_NO_FATAL_FAILURE(quitFromTheMenu());
+    EXPECT_EQ(m_written, QByteArray()) << m_written.toStdString();
 }
 
 } // namespace

@@ -313,8 +313,10 @@ TEST_F(QuietRunDisplay, AClientAskingAOneLineFieldAboutItsEndIsAnsweredAndWrites
         return node.role == QStringLiteral("text") && node.window == sheet;
     });
     ASSERT_TRUE(field) << onScreen();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_bus.askAboutText(*field).whole == name; }, 10000))
-        << "the field does not hold «" << name.toStdString() << "»";
+    // Only read while the keys come: the questions below move the caret.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_bus.textOf(*field) == name; }, 30000))
+        << "the field holds «" << m_bus.textOf(*field).toStdString() << "», not «"
+        << name.toStdString() << "»";
 
     expectAnswersAboutItsTextAndAnInsertPastItsEnd(m_bus, *field, name);
     ASSERT_TRUE(m_program->isRunning());
