@@ -201,18 +201,6 @@ protected:
         return {};
     }
 
-    // The pictures from the clip's first frame on that are not of the clip.
-    static QList<int> outsideFromItsFirstFrame(const ShownFrames& shown, const ClipFrames& clip)
-    {
-        const QList<int>& frames = shown.frames();
-        QList<int> found;
-        for (qsizetype i = std::max<qsizetype>(frames.indexOf(clip.first), 0); i < frames.size();
-             ++i)
-            if (!clip.contains(frames[i]))
-                found.append(frames[i]);
-        return found;
-    }
-
     ChoiceRecordingPlayers recorder;
     const ClipFrames clips[3] = {ClipFrames::of(0.5, 3.5, choiceFirstFps),
                                  ClipFrames::of(4.2, 6.2, choiceFirstFps),
@@ -305,7 +293,7 @@ TEST_F(ProjectionClipChoiceDisplay, AClickFollowedAtOnceByAPauseOrABarClickRests
                     << "frame shown " << screenFrame() << " of clip " << p.currentClipIndex()
                     << ", " << (p.isPlayingClip() ? "playing" : "paused");
                 const ShownFrames& shown = recorder.shownBy(p.player());
-                EXPECT_EQ(outsideFromItsFirstFrame(shown, clip), QList<int>{}) << shown.text();
+                EXPECT_EQ(clip.shownOutsideFromItsFirstFrame(shown), QList<int>{}) << shown.text();
             }
         }
     }

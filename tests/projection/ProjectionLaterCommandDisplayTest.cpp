@@ -97,19 +97,6 @@ protected:
         return pausedInTime;
     }
 
-    // The recorded pictures from the chosen clip's first frame on that are not of that clip: all
-    // of them when that frame never showed.
-    static QList<int> framesAfterItsStartOutside(const ShownFrames& shown, const ClipFrames& clip)
-    {
-        const QList<int>& frames = shown.frames();
-        QList<int> found;
-        for (qsizetype i = std::max<qsizetype>(frames.indexOf(clip.first), 0); i < frames.size();
-             ++i)
-            if (!clip.contains(frames[i]))
-                found.append(frames[i]);
-        return found;
-    }
-
     const ClipFrames clips[2] = {ClipFrames::of(2.0, 2.65, laterCommandFps),
                                  ClipFrames::of(4.2, 4.8, laterCommandFps)};
     const int halfOfFirst = 116;
@@ -192,7 +179,7 @@ TEST_P(ProjectionLaterCommandDisplay, AClipChosenDuringTheHandoverPlaysAndALater
     if (heldFrame >= 0)
         EXPECT_TRUE(shown.outside(clips[0].first, heldFrame).isEmpty()) << shown.text();
     else
-        EXPECT_TRUE(framesAfterItsStartOutside(shown, clips[0]).isEmpty()) << shown.text();
+        EXPECT_TRUE(clips[0].shownOutsideFromItsFirstFrame(shown).isEmpty()) << shown.text();
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, ProjectionLaterCommandDisplay,

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <initializer_list>
@@ -30,6 +31,17 @@ struct ClipFrames {
                 int(std::ceil(outSeconds * fps - 1e-6)) - 1};
     }
     bool contains(int frame) const { return frame >= first && frame <= last; }
+    // The pictures recorded from this clip's first frame on that are not of it: all of them when
+    // that frame never showed.
+    QList<int> shownOutsideFromItsFirstFrame(const ShownFrames& shown) const
+    {
+        const QList<int>& frames = shown.frames();
+        QList<int> found;
+        for (qsizetype i = std::max<qsizetype>(frames.indexOf(first), 0); i < frames.size(); ++i)
+            if (!contains(frames[i]))
+                found.append(frames[i]);
+        return found;
+    }
 };
 
 // One round: played at `speed` (×1 to ×4), with the main thread busy just after play started or
