@@ -218,7 +218,7 @@ TEST_F(QuietRunDisplay, ANameTypedAsItsSheetOpensOnABusyMachineReachesItsFieldAn
     ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Playbook")));
     ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Organizar")));
     {
-        const HeldWindowManager manager;
+        const HeldWindowManager manager(m_program->processId());
         ASSERT_TRUE(manager.held()) << "no window manager of this display to hold";
         ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Nuevo playbook")));
         ASSERT_TRUE(waitFor(push, QStringLiteral("Cancelar"), sheet)) << onScreen();

@@ -1,7 +1,12 @@
 #include "support/HeldWindowManager.h"
 
+#include "support/SpawnedProgram.h"
+
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QStandardPaths>
+#include <QThread>
 
 #include <csignal>
 
@@ -30,13 +35,42 @@ qint64 windowManagerOfThisDisplay()
     return 0;
 }
 
+// Which process's window has the keyboard, as the X server answers another client within a
+// moment: 0 for a window without one, -1 when the server does not answer (held by a grab).
+qint64 processWithTheKeyboard()
+{
+    SpawnedProgram ask;
+    ask.program = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    ask.arguments = {QStringLiteral("getwindowfocus"), QStringLiteral("getwindowpid")};
+    ask.output = SpawnedProgram::Output::Both;
+    ask.timeoutMs = 2000;
+    const SpawnedProgram::Result answer = ask.run();
+    if (!answer.finished)
+        return -1;
+    bool number = false;
+    const qint64 processId = answer.output.trimmed().toLongLong(&number);
+    return number ? processId : 0;
+}
+
 } // namespace
 
-HeldWindowManager::HeldWindowManager()
+HeldWindowManager::HeldWindowManager(qint64 keyboardAtProcess)
 {
     const qint64 manager = windowManagerOfThisDisplay();
-    if (manager > 0 && ::kill(pid_t(manager), SIGSTOP) == 0)
-        m_processId = manager;
+    QElapsedTimer waited;
+    waited.start();
+    while (manager > 0 && waited.elapsed() < 20000) {
+        if (::kill(pid_t(manager), SIGSTOP) != 0)
+            return;
+        const qint64 keyboard = processWithTheKeyboard();
+        if (keyboard >= 0 && (keyboardAtProcess == 0 || keyboard == keyboardAtProcess)) {
+            m_processId = manager;
+            return;
+        }
+        // Let it finish what it was doing, and try again.
+        ::kill(pid_t(manager), SIGCONT);
+        QThread::msleep(100);
+    }
 }
 
 HeldWindowManager::~HeldWindowManager()

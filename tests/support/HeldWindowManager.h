@@ -5,9 +5,14 @@
 // The window manager of this display ($DISPLAY) held still for the object's life, as a busy
 // machine holds it: a window shown meanwhile is mapped, framed and given the keyboard only once
 // the manager goes on. Let go when the object ends, however the test ends.
+//
+// Held only at a moment the manager leaves the rest of the display working: stopped while it
+// had the server to itself (a grab of a moment), it would stop every other program's requests
+// with it; and, where a program is named, once the keyboard is at a window of that program (the
+// manager may give it to a window of its own for a moment, which would take what is typed).
 class HeldWindowManager {
 public:
-    HeldWindowManager();
+    explicit HeldWindowManager(qint64 keyboardAtProcess = 0);
     ~HeldWindowManager();
     HeldWindowManager(const HeldWindowManager&) = delete;
     HeldWindowManager& operator=(const HeldWindowManager&) = delete;

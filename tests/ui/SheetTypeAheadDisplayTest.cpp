@@ -64,7 +64,7 @@ protected:
 
 TEST_F(SheetTypeAheadDisplay, KeysTypedAsTheSheetOpensReachItsFieldInTheOrderTyped)
 {
-    auto manager = std::make_unique<HeldWindowManager>();
+    auto manager = std::make_unique<HeldWindowManager>(QCoreApplication::applicationPid());
     ASSERT_TRUE(manager->held()) << "no window manager of this display to hold";
     ModalNameEntrySheet* sheet = openSheet();
     type(QStringLiteral("Ata"));
@@ -84,7 +84,7 @@ TEST_F(SheetTypeAheadDisplay, KeysTypedAsTheSheetOpensReachItsFieldInTheOrderTyp
 
 TEST_F(SheetTypeAheadDisplay, ASheetClosedBeforeItGotTheKeyboardLeavesTheWindowOnlyLaterKeys)
 {
-    auto manager = std::make_unique<HeldWindowManager>();
+    auto manager = std::make_unique<HeldWindowManager>(QCoreApplication::applicationPid());
     ASSERT_TRUE(manager->held()) << "no window manager of this display to hold";
     QPointer<ModalNameEntrySheet> sheet = openSheet();
     type(QStringLiteral("xyz"));
