@@ -12,7 +12,8 @@
 // observer callbacks are always delivered on the main thread, never from inside the call that
 // caused them (a seek's completion comes later even when it fails at once). Calls do not wait
 // for mpv, except videoFrameImage() and short property reads when the item becomes ready, when a
-// seek or a pause is done, and when play starts at a new speed. Callbacks must not delete the player (use deleteLater).
+// seek or a pause is done, and when play starts at a new speed. Callbacks must not delete the
+// player (use deleteLater).
 //
 // Times are player seconds as doubles. A seek with finite tolerances is exact: it shows the frame
 // at the time by the rule of FrameTiming.h (the last frame at or before the time + 1 ms), as
