@@ -1,11 +1,10 @@
 #include "support/HeldWindowManager.h"
 
-#include "support/SpawnedProgram.h"
+#include "support/XTestInput.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QStandardPaths>
 #include <QThread>
 
 #include <csignal>
@@ -39,12 +38,8 @@ qint64 windowManagerOfThisDisplay()
 // moment: 0 for a window without one, -1 when the server does not answer (held by a grab).
 qint64 processWithTheKeyboard()
 {
-    SpawnedProgram ask;
-    ask.program = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-    ask.arguments = {QStringLiteral("getwindowfocus"), QStringLiteral("getwindowpid")};
-    ask.output = SpawnedProgram::Output::Both;
-    ask.timeoutMs = 2000;
-    const SpawnedProgram::Result answer = ask.run();
+    const SpawnedProgram::Result answer =
+        runXdotool({QStringLiteral("getwindowfocus"), QStringLiteral("getwindowpid")}, 2000);
     if (!answer.finished)
         return -1;
     bool number = false;

@@ -1,18 +1,22 @@
 #include "support/XTestInput.h"
 
-#include "support/SpawnedProgram.h"
-
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
-void xdotool(const QStringList& arguments)
+SpawnedProgram::Result runXdotool(const QStringList& arguments, int timeoutMs)
 {
     SpawnedProgram program;
     program.program = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
     program.arguments = arguments;
-    program.timeoutMs = 20000;
-    const SpawnedProgram::Result result = program.run();
+    program.output = SpawnedProgram::Output::Both;
+    program.timeoutMs = timeoutMs;
+    return program.run();
+}
+
+void xdotool(const QStringList& arguments)
+{
+    const SpawnedProgram::Result result = runXdotool(arguments, 20000);
     ASSERT_TRUE(result.finished && result.exited && result.exitCode == 0)
         << "xdotool " << arguments.join(' ').toStdString() << ": " << result.output.toStdString();
 }
