@@ -30,6 +30,17 @@ std::optional<Mark> ProjectionMarkIndex::markFor(const ProductionItem& item) con
     return std::nullopt;
 }
 
+namespace {
+
+const ProductionItem* rowWithId(const QList<ProductionItem>& tableItems, const QUuid& id)
+{
+    const auto row = std::find_if(tableItems.begin(), tableItems.end(),
+                                  [&](const ProductionItem& item) { return item.id == id; });
+    return row == tableItems.end() ? nullptr : &*row;
+}
+
+} // namespace
+
 namespace ProjectionClipList {
 
 QList<ProductionList> availableLists(const ProjectionListSelection& selection)
@@ -201,13 +212,16 @@ bool allActionClipsHidden(const QSet<QUuid>& actionIds, const QList<ProductionIt
 {
     if (actionIds.isEmpty())
         return false;
-    for (const QUuid& id : actionIds) {
-        const auto row = std::find_if(tableItems.begin(), tableItems.end(),
-                                      [&](const ProductionItem& item) { return item.id == id; });
-        if (row == tableItems.end() || !row->isHiddenInProjection)
-            return false;
-    }
-    return true;
+    return std::all_of(actionIds.begin(), actionIds.end(), [&](const QUuid& id) {
+        const ProductionItem* row = rowWithId(tableItems, id);
+        return row && row->isHiddenInProjection;
+    });
+}
+
+bool allAreRows(const QSet<QUuid>& ids, const QList<ProductionItem>& tableItems)
+{
+    return std::all_of(ids.begin(), ids.end(),
+                       [&](const QUuid& id) { return rowWithId(tableItems, id) != nullptr; });
 }
 
 } // namespace ProjectionClipList

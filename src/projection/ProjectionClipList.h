@@ -59,5 +59,7 @@ void sortItems(QList<ProductionItem>& items, SortOrder order, const ProjectionMa
 // the first offered one.
 QSet<QUuid> reconciledSelectedLists(const ProjectionListSelection& selection);
 bool allActionClipsHidden(const QSet<QUuid>& actionIds, const QList<ProductionItem>& tableItems);
+// Whether every id is a row of the table.
+bool allAreRows(const QSet<QUuid>& ids, const QList<ProductionItem>& tableItems);
 
 } // namespace ProjectionClipList

@@ -531,10 +531,12 @@ void ProjectionClipListPane::buildTable(UserDefaults& defaults)
     inputs.interactionMode = ProductionItemsTableInteractionMode::projection(false);
     ProjectionViewController* c = &m_controller;
     auto& cb = inputs.callbacks;
+    // Rows selected together are one choice of the topmost of them, the clip the select that
+    // follows names too; the rows stay selected for the row menu and the toolbar.
     cb.onSelectionChanged = [this, c](const QSet<QUuid>& ids) {
         c->setSelectedClipIds(ids);
-        if (!ids.isEmpty())
-            chooseClip(*ids.begin());
+        if (const std::optional<QUuid> chosen = m_table->reportedChoiceItem())
+            chooseClip(*chosen);
     };
     cb.onCheckedChanged = [c](const QSet<QUuid>& ids) { c->setCheckedClipIds(ids); };
     cb.onSelect = [this](const QUuid& id) { chooseClip(id); };

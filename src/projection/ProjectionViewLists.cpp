@@ -116,7 +116,14 @@ void ProjectionViewController::refreshTableItems()
 
 void ProjectionViewController::syncSelectionToCurrentClip()
 {
-    if (m_currentClipItemId && m_selectedClipIds != QSet<QUuid>{*m_currentClipItemId})
+    // The selected rows follow the current clip. Rows the coach selected together stay while
+    // they hold it (the clip chosen among them, or played on into one of them), so the row menu
+    // and the toolbar act on them; a selection that left the current clip, or names a row the
+    // list no longer shows, gives way to the current row alone.
+    if (!m_currentClipItemId)
+        return;
+    if (!m_selectedClipIds.contains(*m_currentClipItemId) ||
+        !ProjectionClipList::allAreRows(m_selectedClipIds, m_tableItems))
         m_selectedClipIds = {*m_currentClipItemId};
 }
 

@@ -119,10 +119,12 @@ void ProjectionViewController::selectClip(const QUuid& id)
     for (int i = 0; i < items.size(); ++i) {
         if (items[i].id != id)
             continue;
-        // A hidden row is only selected (for the toolbar's show): it never becomes what the
-        // players show, and the clip that plays keeps its own end.
+        // A hidden row is only selected (for the toolbar's show), with the rows selected
+        // together with it: it never becomes what the players show, and the clip that plays
+        // keeps its own end.
         if (items[i].isHiddenInProjection) {
-            m_selectedClipIds = {id};
+            if (!m_selectedClipIds.contains(id))
+                m_selectedClipIds = {id};
             react();
             return;
         }

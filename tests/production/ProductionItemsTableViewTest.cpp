@@ -20,7 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -265,6 +267,68 @@ TEST_F(ItemsTableHost, TheReportsOfOneChoiceTellOfOneChoice)
     EXPECT_EQ(choices, (QStringList{"selection@1", "select@1", "selection@1", "double@1",
                                     "selection@2", "select@2", "selection@3", "double@3",
                                     "selection@4", "select@4"}));
+}
+
+// Both reports of one choice name one row, the topmost of those selected as the table shows
+// them, whichever way the rows came to be selected: a host that acts on the row either report
+// names acts on the same row, never on the set's first id in its own order.
+TEST_F(ItemsTableHost, BothReportsOfAChoiceNameItsTopmostRow)
+{
+    show();
+    QStringList reports;
+    ProductionItemsTableInputs in = inputs();
+    ProductionItemsTableCallbacks& c = in.callbacks;
+    // The selection handed back at once, as the projection's list does.
+    c.onSelectionChanged = [&](const QSet<QUuid>& ids) {
+        const std::optional<QUuid> named = view->reportedChoiceItem();
+        reports.append("selection" + rowsOf(ids) + "@" +
+                       (named ? rowsOf(QList<QUuid>{*named}) : QStringLiteral("none")));
+        in.selectedItemIds = ids;
+        view->setInputs(in);
+    };
+    c.onSelect = [&](const QUuid& id) { reports.append("select" + rowsOf(QList<QUuid>{id})); };
+    c.onDoubleClick = [&](const QUuid& id) { reports.append("double" + rowsOf(QList<QUuid>{id})); };
+    view->setInputs(in);
+
+    const struct {
+        const char* name;
+        std::function<void()> select;
+        QStringList reports;
+    } choices[] = {
+        {"a click", [&] { click(3); }, {"selection(3)@(3)", "select(3)"}},
+        {"a Shift-click above",
+         [&] { click(1, ProductionItemsColumn::categoria, Qt::ShiftModifier); },
+         {"selection(1,2,3)@(1)", "select(1)"}},
+        {"a Ctrl-click adding a row above",
+         [&] { click(0, ProductionItemsColumn::categoria, Qt::ControlModifier); },
+         {"selection(0,1,2,3)@(0)", "select(0)"}},
+        {"a Ctrl-click taking the topmost row out",
+         [&] { click(0, ProductionItemsColumn::categoria, Qt::ControlModifier); },
+         {"selection(1,2,3)@(1)", "select(1)"}},
+        {"a click, then a Shift-click below",
+         [&] {
+             click(2);
+             reports.clear();
+             click(4, ProductionItemsColumn::categoria, Qt::ShiftModifier);
+         },
+         {"selection(2,3,4)@(2)", "select(2)"}},
+        {"Shift and the up arrow, from the row clicked last",
+         [&] { key(Qt::Key_Up, Qt::ShiftModifier); },
+         {"selection(2,3)@(2)", "select(2)"}},
+        {"a double click inside the selection",
+         [&] {
+             QTest::mouseDClick(view->table()->viewport(), Qt::LeftButton, {},
+                                cellCenter(3, ProductionItemsColumn::categoria));
+         },
+         {"selection(3)@(3)", "double(3)"}},
+        {"the deselect key", [&] { key(Qt::Key_Escape); }, {"selection()@none"}},
+    };
+    for (const auto& choice : choices) {
+        SCOPED_TRACE(choice.name);
+        reports.clear();
+        choice.select();
+        EXPECT_EQ(reports, choice.reports);
+    }
 }
 
 TEST_F(ItemsTableHost, TheCheckColumnChecksWithoutSelecting)

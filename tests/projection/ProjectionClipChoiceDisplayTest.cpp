@@ -4,7 +4,9 @@
 // on the screen): a click, a double click, and a click followed by Return on a row play the chosen
 // clip from its first frame, from rest and while another clip plays at ×1 and ×2, in the same
 // file and in the other; a click followed at once by Space, by the bar's play/pause button, or by
-// Space and a click on the bar rests paused in the chosen clip.
+// Space and a click on the bar rests paused in the chosen clip; a Shift-click or a Ctrl-click
+// over several rows is one choice of the topmost of them, the same in every round, and the rows
+// stay selected for the row menu's hide.
 
 #include "ProjectionRealScreenSupport.h"
 
@@ -18,6 +20,7 @@
 #include "support/XTestInput.h"
 #include "ui/UnifiedTimelineBar.h"
 
+#include <QMenu>
 #include <QPointer>
 #include <QTest>
 
@@ -92,7 +95,7 @@ class ProjectionClipChoiceDisplay : public ProjectionRealScreen {
 protected:
     void SetUp() override
     {
-        clipCount = 3;
+        clipCount = 4;
         videoSpec.fps = choiceFirstFps;
         videoSpec.durationSeconds = 8.0;
         ProjectionRealScreen::SetUp();
@@ -113,6 +116,7 @@ protected:
         setItem(0, 500, 3500);
         setItem(1, 4200, 6200);
         setItem(2, 400, 2400);
+        setItem(3, 6400, 7600);
     }
     // The screen goes first: its players' going is told to the recordings.
     void TearDown() override
@@ -202,9 +206,9 @@ protected:
     }
 
     ChoiceRecordingPlayers recorder;
-    const ClipFrames clips[3] = {ClipFrames::of(0.5, 3.5, choiceFirstFps),
-                                 ClipFrames::of(4.2, 6.2, choiceFirstFps),
-                                 ClipFrames::of(0.4, 2.4, choiceOtherFps)};
+    const ClipFrames clips[4] = {
+        ClipFrames::of(0.5, 3.5, choiceFirstFps), ClipFrames::of(4.2, 6.2, choiceFirstFps),
+        ClipFrames::of(0.4, 2.4, choiceOtherFps), ClipFrames::of(6.4, 7.6, choiceFirstFps)};
 };
 
 TEST_F(ProjectionClipChoiceDisplay, AClickADoubleClickAndReturnOnARowPlayTheChosenClip)
@@ -297,4 +301,110 @@ TEST_F(ProjectionClipChoiceDisplay, AClickFollowedAtOnceByAPauseOrABarClickRests
             }
         }
     }
+}
+
+// The coach's rows selected together with Shift or Ctrl held (a real key held down around a real
+// click) are one choice of the topmost of them, the same in every round: the clip already current
+// so chosen rests on its first frame, another plays from its first frame, and the rows stay
+// selected; the row menu's hide then hides the three and playback goes on to the next clip.
+TEST_F(ProjectionClipChoiceDisplay, RowsSelectedTogetherAreOneChoiceOfTheTopmostEveryRound)
+{
+    const struct {
+        const char* name;
+        int current; // the row playing before, chosen by a click
+        const char* key;
+        int clicked;
+        QList<int> rows;
+        int chosen;
+    } gestures[] = {
+        {"a Shift-click on the third row, the first clip playing", 0, "shift", 2, {0, 1, 2}, 0},
+        {"a Ctrl-click on the third row, the first clip playing", 0, "ctrl", 2, {0, 2}, 0},
+        {"a Shift-click on the first row, the second clip playing", 1, "shift", 0, {0, 1}, 0},
+        {"a Ctrl-click on the first row, the fourth clip playing", 3, "ctrl", 0, {0, 3}, 0},
+    };
+    ProjectionViewController& p = open();
+    DeselectableTableView* table = clipList()->table()->table();
+    const auto idsOf = [&](const QList<int>& rows) {
+        QSet<QUuid> ids;
+        for (const int row : rows)
+            ids.insert(list.items[row].id);
+        return ids;
+    };
+    constexpr int rounds = 6;
+    for (int round = 1; round <= rounds; ++round) {
+        for (const auto& gesture : gestures) {
+            SCOPED_TRACE(testing::Message() << gesture.name << ", round " << round);
+            // The current clip chosen by a click on its row (which Shift extends from), then
+            // playing at ×1.
+            const ClipFrames& current = clips[gesture.current];
+            hands(QStringLiteral("mousemove %1 click 1").arg(rowOnScreen(gesture.current)));
+            ASSERT_TRUE(waitUntilSteady(
+                [&] {
+                    return p.currentClipItemId() == list.items[gesture.current].id &&
+                           p.selectedClipIds() == idsOf({gesture.current}) && !p.isSeeking();
+                },
+                20000, 150));
+            p.setPlaybackRate(1.0);
+            const bool playing = waitFor([&] {
+                return p.isPlayingClip() && screenFrame() >= current.first + 3 &&
+                       current.contains(screenFrame());
+            });
+            ASSERT_TRUE(playing) << "frame shown " << screenFrame();
+            recorder.clearAll();
+
+            hands(QStringLiteral("keydown %1 mousemove %2 click 1 keyup %1")
+                      .arg(QLatin1String(gesture.key), rowOnScreen(gesture.clicked)));
+            const ClipFrames& chosen = clips[gesture.chosen];
+            const bool again = gesture.chosen == gesture.current;
+            const bool settled = waitUntilSteady(
+                [&] {
+                    if (table->selectedRowNumbers() != gesture.rows ||
+                        p.selectedClipIds() != idsOf(gesture.rows) ||
+                        p.currentClipItemId() != list.items[gesture.chosen].id || p.isSeeking())
+                        return false;
+                    const int frame = screenFrame();
+                    return again ? stopped(p) && frame == chosen.first
+                                 : p.isPlayingClip() && frame >= chosen.first + 3 &&
+                                       chosen.contains(frame);
+                },
+                20000, again ? 400 : 100);
+            ASSERT_TRUE(settled) << "rows " << testing::PrintToString(table->selectedRowNumbers())
+                                 << ", clip " << p.currentClipIndex() << ", frame shown "
+                                 << screenFrame() << ", "
+                                 << (p.isPlayingClip() ? "playing" : "paused");
+            const ShownFrames& shown = recorder.shownBy(p.player());
+            if (again)
+                EXPECT_EQ(current.shownOutsideFromItsFirstFrame(shown), QList<int>{})
+                    << shown.text();
+            else
+                EXPECT_EQ(fromItsFirstFrameFault(shown, chosen), "");
+        }
+    }
+
+    // The row menu over one of three rows selected together hides the three.
+    hands(QStringLiteral("mousemove %1 click 1").arg(rowOnScreen(0)));
+    hands(QStringLiteral("keydown shift mousemove %1 click 1 keyup shift").arg(rowOnScreen(2)));
+    const QSet<QUuid> three = idsOf({0, 1, 2});
+    ASSERT_TRUE(waitUntilSteady([&] { return p.selectedClipIds() == three && !p.isSeeking(); },
+                                20000, 150));
+    QMenu* menu = clipList()->table()->contextMenu();
+    hands(QStringLiteral("mousemove %1 click 3").arg(rowOnScreen(1)));
+    ASSERT_TRUE(waitUntilSeen([&] { return menu->isVisible(); }, 10000));
+    QAction* hide = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->data().toString() == QLatin1String("production.ocultar.en.proyeccion"))
+            hide = action;
+    ASSERT_NE(hide, nullptr);
+    ASSERT_TRUE(hide->isVisible());
+    hands(QStringLiteral("mousemove %1 click 1")
+              .arg(onScreen(menu, menu->actionGeometry(hide).center())));
+    const ClipFrames& next = clips[3];
+    const bool playsOn = waitFor([&] {
+        return p.currentClipItemId() == list.items[3].id && p.isPlayingClip() &&
+               next.contains(screenFrame());
+    });
+    ASSERT_TRUE(playsOn) << "clip " << p.currentClipIndex() << ", frame shown " << screenFrame();
+    for (const ProductionItem& item : p.tableItems())
+        EXPECT_EQ(item.isHiddenInProjection, item.id != list.items[3].id);
+    EXPECT_EQ(p.selectedClipIds(), idsOf({3}));
 }

@@ -3,7 +3,8 @@
 // select, a double click and the click that selected the row), and the choice plays its clip from
 // the start once its seek lands, from rest and while another clip plays, in the same file and in
 // another; a command given before the landing wins over that play; the current clip chosen again
-// still pauses on its start.
+// still pauses on its start; rows selected together are one choice of the topmost of them, and
+// stay selected for the row menu.
 
 #include "ProjectionTestSupport.h"
 
@@ -17,6 +18,7 @@
 #include "ui/UnifiedTimelineBar.h"
 
 #include <QDir>
+#include <QMenu>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -247,4 +249,121 @@ TEST_F(ProjectionClipChoice, TheCurrentClipChosenAgainPausesOrRestsOnItsStart)
     EXPECT_EQ(player()->rate(), 0.0);
     EXPECT_DOUBLE_EQ(player()->seeks.last().seconds, clipStartSeconds(1));
     EXPECT_DOUBLE_EQ(p.currentTime(), clipStartSeconds(1));
+}
+
+// Rows selected together by a Shift-click or a Ctrl-click are one choice of the topmost of them,
+// as the list shows them: that clip is chosen once (the current clip so chosen rests on its
+// start, another plays from its start) and the coach's rows stay selected.
+TEST_F(ProjectionClipChoice, RowsSelectedTogetherAreOneChoiceOfTheTopmostAndStaySelected)
+{
+    const struct {
+        int current; // the row playing before
+        Qt::KeyboardModifier modifier;
+        int clicked;
+        QList<int> rows; // selected after
+        int chosen;
+        const char* name;
+    } cases[] = {
+        {0, Qt::ShiftModifier, 2, {0, 1, 2}, 0, "Shift on the third row, the first playing"},
+        {0, Qt::ControlModifier, 2, {0, 2}, 0, "Ctrl on the third row, the first playing"},
+        {1, Qt::ShiftModifier, 3, {1, 2, 3}, 1, "Shift on the fourth row, the second playing"},
+        {2, Qt::ShiftModifier, 0, {0, 1, 2}, 0, "Shift on the first row, the third playing"},
+        {3, Qt::ControlModifier, 0, {0, 3}, 0, "Ctrl on the first row, the fourth playing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProjectionViewController& p = openScreen();
+        if (c.current == 0)
+            p.setPlaybackRate(1.0);
+        else
+            clickRow(c.current);
+        landSeeks();
+        ASSERT_TRUE(p.isPlayingClip());
+        ASSERT_EQ(p.currentClipItemId(), list.items[c.current].id);
+        const auto seekCount = [this] {
+            qsizetype count = 0;
+            for (const auto& made : players.made)
+                count += made->seeks.size();
+            return count;
+        };
+        const qsizetype seeksBefore = seekCount();
+
+        QTest::mouseClick(table()->viewport(), Qt::LeftButton, c.modifier, rowPoint(c.clicked));
+        QCoreApplication::processEvents();
+        landSeeks();
+        QSet<QUuid> ids;
+        for (const int row : c.rows)
+            ids.insert(list.items[row].id);
+        EXPECT_EQ(table()->selectedRowNumbers(), c.rows);
+        EXPECT_EQ(p.selectedClipIds(), ids);
+        EXPECT_EQ(p.currentClipItemId(), list.items[c.chosen].id);
+        EXPECT_EQ(seekCount() - seeksBefore, 1) << "the clip chosen more than once";
+        EXPECT_EQ(p.isPlayingClip(), c.chosen != c.current);
+        EXPECT_DOUBLE_EQ(player()->seeks.last().seconds, clipStartSeconds(c.chosen));
+        view.reset();
+    }
+}
+
+// The row menu acts on the rows selected together: a colour leaves them selected, and hiding
+// them moves playback to the next clip shown, whose row is then the one selected.
+TEST_F(ProjectionClipChoice, TheRowMenuActsOnTheRowsSelectedTogether)
+{
+    ProjectionViewController& p = openScreen();
+    p.setPlaybackRate(1.0);
+    QTest::mouseClick(table()->viewport(), Qt::LeftButton, Qt::ShiftModifier, rowPoint(2));
+    landSeeks();
+    const QSet<QUuid> three{list.items[0].id, list.items[1].id, list.items[2].id};
+    ASSERT_EQ(p.selectedClipIds(), three);
+
+    ProductionItemsTableView* rows = view->findChild<ProjectionClipListPane*>()->table();
+    const auto menuAction = [rows](QMenu* menu, const QString& data) -> QAction* {
+        for (QAction* action : menu->actions())
+            if (action->data().toString() == data)
+                return action;
+        return nullptr;
+    };
+    rows->prepareContextMenu(1);
+    QAction* colorAction =
+        menuAction(rows->contextMenu(), QStringLiteral("production.color.de.fila"));
+    ASSERT_NE(colorAction, nullptr);
+    ASSERT_FALSE(colorAction->menu()->actions().isEmpty());
+    colorAction->menu()->actions().first()->trigger();
+    QCoreApplication::processEvents();
+    for (const ProductionItem& item : p.tableItems())
+        EXPECT_EQ(item.projectionRowColorHex.has_value(), three.contains(item.id));
+    EXPECT_EQ(p.selectedClipIds(), three);
+    EXPECT_EQ(table()->selectedRowNumbers(), (QList<int>{0, 1, 2}));
+
+    rows->prepareContextMenu(1);
+    QAction* hide =
+        menuAction(rows->contextMenu(), QStringLiteral("production.ocultar.en.proyeccion"));
+    ASSERT_NE(hide, nullptr);
+    hide->trigger();
+    QCoreApplication::processEvents();
+    landSeeks();
+    for (const ProductionItem& item : p.tableItems())
+        EXPECT_EQ(item.isHiddenInProjection, three.contains(item.id));
+    EXPECT_EQ(p.currentClipItemId(), list.items[3].id);
+    EXPECT_TRUE(p.isPlayingClip());
+    EXPECT_EQ(p.selectedClipIds(), QSet<QUuid>{list.items[3].id});
+}
+
+// A row hidden from the projection at the top of rows selected together is only selected, with
+// the others: the clip playing goes on, and the rows stay selected for the toolbar's show.
+TEST_F(ProjectionClipChoice, AHiddenTopmostRowOfRowsSelectedTogetherIsOnlySelected)
+{
+    ProjectionViewController& p = openScreen();
+    p.setClipsHiddenInProjection({list.items[0].id}, true); // playback goes on to the second
+    landSeeks();
+    ASSERT_EQ(p.currentClipItemId(), list.items[1].id);
+    ASSERT_TRUE(p.isPlayingClip());
+    const qsizetype seeksBefore = player()->seeks.size();
+
+    QTest::mouseClick(table()->viewport(), Qt::LeftButton, Qt::ShiftModifier, rowPoint(0));
+    landSeeks();
+    EXPECT_EQ(table()->selectedRowNumbers(), (QList<int>{0, 1}));
+    EXPECT_EQ(p.selectedClipIds(), (QSet<QUuid>{list.items[0].id, list.items[1].id}));
+    EXPECT_EQ(p.currentClipItemId(), list.items[1].id);
+    EXPECT_TRUE(p.isPlayingClip());
+    EXPECT_EQ(player()->seeks.size(), seeksBefore);
 }

@@ -337,22 +337,23 @@ void ProductionItemsTableView::reportTableSelection()
     // The view repaints the rows whose selection changed; the cells paint the host's.
     if (m_isUpdatingProgrammatically)
         return;
-    beginChoiceReport();
     QSet<QUuid> ids;
-    QList<QUuid> ordered;
+    std::optional<QUuid> topmost;
     for (const int row : m_table->selectedRowNumbers()) {
         if (row < m_content.rowIds.size()) {
             ids.insert(m_content.rowIds[row]);
-            ordered.append(m_content.rowIds[row]);
+            if (!topmost)
+                topmost = m_content.rowIds[row];
         }
     }
+    beginChoiceReport(topmost);
     if (m_callbacks.onSelectionChanged)
         callHost(m_callbacks.onSelectionChanged, ids);
-    if (!ordered.isEmpty() && m_callbacks.onSelect)
-        callHost(m_callbacks.onSelect, ordered.first());
+    if (topmost && m_callbacks.onSelect)
+        callHost(m_callbacks.onSelect, *topmost);
 }
 
-void ProductionItemsTableView::beginChoiceReport()
+void ProductionItemsTableView::beginChoiceReport(const std::optional<QUuid>& item)
 {
     // A double click goes with the press before it: the choice that press's selection made is
     // the one the double click tells of again.
@@ -360,6 +361,7 @@ void ProductionItemsTableView::beginChoiceReport()
     if (press == 0 || press != m_choicePress)
         ++m_reportedChoice;
     m_choicePress = press;
+    m_reportedChoiceItem = item;
 }
 
 void ProductionItemsTableView::clearSelection()
@@ -367,6 +369,7 @@ void ProductionItemsTableView::clearSelection()
     m_isUpdatingProgrammatically = true;
     m_table->selectionModel()->clearSelection();
     m_isUpdatingProgrammatically = false;
+    m_reportedChoiceItem.reset();
     if (m_callbacks.onSelectionChanged)
         callHost(m_callbacks.onSelectionChanged, QSet<QUuid>{});
 }
@@ -377,8 +380,8 @@ void ProductionItemsTableView::handleDoubleClick(int row)
         row = m_table->lastSelectedRow();
     if (row < 0 || row >= m_content.rowIds.size())
         return;
-    beginChoiceReport();
     const QUuid id = m_content.rowIds[row];
+    beginChoiceReport(id);
     if (m_content.selectedItemIds != QSet<QUuid>{id}) {
         selectRowsProgrammatically({row}, false);
         m_content.selectedItemIds = {id};

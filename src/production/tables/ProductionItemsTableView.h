@@ -107,6 +107,10 @@ public:
     // click with the click that selected its row; every other such report is a new one. A host
     // that acts on a choice through several of its reports acts on it once.
     quint64 reportedChoice() const { return m_reportedChoice; }
+    // The row that report's choice names: the topmost selected row as the table shows it (the
+    // one its select gets), or the double-clicked row; none while it reports no row selected.
+    // Both reports of one choice name the same row.
+    std::optional<QUuid> reportedChoiceItem() const { return m_reportedChoiceItem; }
 
     // Drag and drop as the table takes them; `gapRow` is the gap before which a drop falls.
     DropOperation dropOperationFor(const QMimeData* data) const;
@@ -127,7 +131,7 @@ private:
 
     // Reports and commands.
     void reportTableSelection();
-    void beginChoiceReport();
+    void beginChoiceReport(const std::optional<QUuid>& item);
     void clearSelection();
     void handleDoubleClick(int row);
     void handleCheckToggle(int row);
@@ -174,6 +178,7 @@ private:
     bool m_isUpdatingProgrammatically = false;
     int m_reloadCount = 0;
     quint64 m_reportedChoice = 0;
+    std::optional<QUuid> m_reportedChoiceItem;
     quint64 m_choicePress = 0; // the table's press whose choice was reported last
     int m_pendingReclickRow = -1;
     int m_menuClickedRow = -1;
