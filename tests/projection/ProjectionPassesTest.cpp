@@ -133,6 +133,16 @@ TEST_F(ProjectionPasses, ReversePlayEndsOnTheClipsFirstFrameAndTheNextChoicePlay
         EXPECT_DOUBLE_EQ(p.playbackRate(), 1.0);
         EXPECT_GT(fakePlayer()->rate(), 0.0);
     }
+    // A choice while reverse play is still on its way back plays forwards too.
+    ProjectionViewController& p = playSecondClip(2000, 5000);
+    playTo(4.0);
+    p.stepSpeed(false);
+    ASSERT_LT(fakePlayer()->rate(), 0.0);
+    p.playClip(2);
+    fakePlayer()->finishAllSeeks();
+    EXPECT_TRUE(p.isPlayingClip());
+    EXPECT_DOUBLE_EQ(p.playbackRate(), 1.0);
+    EXPECT_DOUBLE_EQ(fakePlayer()->rate(), 1.0);
 }
 
 TEST_F(ProjectionPasses, TheLastClipPausesOnItsEnd)
