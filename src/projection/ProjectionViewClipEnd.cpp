@@ -18,10 +18,9 @@ void ProjectionViewController::handleTimeObserverTick(double seconds)
     react();
 }
 
-// The player keeps to the clip's end by its own means (its playback window, from the start of the
-// video to the clip's end): forward play stops on the clip's last frame however late the main
-// thread hears of it, and says so; no frame past the clip reaches the screen on the way. Reverse
-// play runs on past the clip's start, back to the start of the video.
+// The player keeps to the clip by its own means (its playback window, the clip's range): forward
+// play stops on the clip's last frame and reverse play on its first, however late the main thread
+// hears of it, and says so; no frame outside the clip reaches the screen on the way.
 void ProjectionViewController::installClipEndObserver(const ProductionItem& item)
 {
     removeClipEndObserver();
@@ -48,8 +47,22 @@ void ProjectionViewController::seekIntoClip(const ProductionItem& item, double s
 {
     if (!m_player)
         return;
-    m_player->seekIntoPlaybackWindow(0.0, double(clipPlayEndMs(item)) / 1000.0,
+    m_player->seekIntoPlaybackWindow(clipWindowStartSeconds(item), clipWindowEndSeconds(item),
                                      [&] { seekExactly(seconds, std::move(completion)); });
+}
+
+double ProjectionViewController::clipWindowStartSeconds(const ProductionItem& item) const
+{
+    // A clip that starts past its video's end has nothing to show: the video's last frame stands.
+    qint64 startMs = clipStartMs(item);
+    if (const std::optional<qint64> durationMs = loadedVideoDurationMs())
+        startMs = std::min(startMs, *durationMs);
+    return double(startMs) / 1000.0;
+}
+
+double ProjectionViewController::clipWindowEndSeconds(const ProductionItem& item) const
+{
+    return double(clipPlayEndMs(item)) / 1000.0;
 }
 
 std::optional<ProductionItem> ProjectionViewController::clipEndItem(const QUuid& itemId) const
@@ -72,7 +85,7 @@ void ProjectionViewController::handlePlayedToClipEnd(const QUuid& itemId)
     }
 }
 
-// Reverse play stopped at the start of the video: the clip rests there.
+// Reverse play stopped on the clip's first frame: the clip rests there.
 void ProjectionViewController::handlePlayedBackToClipStart(const QUuid& itemId)
 {
     if (!m_isPlayingClip || !(m_playbackRate < 0) || !clipEndItem(itemId))
@@ -83,18 +96,20 @@ void ProjectionViewController::handlePlayedBackToClipStart(const QUuid& itemId)
     react();
 }
 
-// Playback keeps to the current clip's end again wherever frame steps left the picture: forward
-// play stops on its last frame (from before the clip the video plays on into it); backwards from
-// past it runs on free. While a seek is on its way the player's time may be the one before it.
+// Playback keeps to the current clip again wherever frame steps or skips left the picture:
+// forward play stops on its last frame, reverse play on its first. From a frame before the clip
+// the video plays on into it, and backwards rests where it is; from past its end, reverse play
+// moves onto the clip's last frame and plays back from there. While a seek is on its way the
+// picture goes where it was sent.
 void ProjectionViewController::keepPlaybackToClip(double rate)
 {
     const std::optional<ProductionItem> item = currentVisibleItem();
     if (!m_player || !item || item->kind != ProductionItemKind::clip || rate == 0)
         return;
-    const double end = double(clipPlayEndMs(*item)) / 1000.0;
-    const double now = m_isSeeking ? std::nan("") : m_player->currentTimeSeconds();
-    if (rate > 0 || (std::isfinite(now) && now <= end))
-        m_player->setPlaybackWindow(0.0, end);
+    const double start = clipWindowStartSeconds(*item);
+    const double now = m_isSeeking ? m_seekTargetSeconds : m_player->currentTimeSeconds();
+    m_player->setPlaybackWindow(std::isfinite(now) ? std::min(start, now) : start,
+                                clipWindowEndSeconds(*item));
 }
 
 // Play on a clip that rests on its end (the player refuses to play on there): the clip ends again
@@ -186,7 +201,7 @@ void ProjectionViewController::handleClipEnd(const ProductionItem& item)
     setCurrentTime(endSeconds);
     // On the clip's last frame, also when frame steps had left it.
     if (m_player) {
-        m_player->setPlaybackWindow(0.0, endSeconds);
+        m_player->setPlaybackWindow(clipWindowStartSeconds(item), endSeconds);
         seekExactly(endSeconds, {});
     }
     const std::optional<DetailedEditConfig> edit = effectiveDetailedEdit(item);

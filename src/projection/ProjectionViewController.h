@@ -381,6 +381,9 @@ private:
     // An exact seek into the clip, whose range becomes the player's playback window.
     void seekIntoClip(const ProductionItem& item, double seconds,
                       std::function<void(bool finished)> completion);
+    // The clip's range as the player's window: from its in point up to where it stops.
+    double clipWindowStartSeconds(const ProductionItem& item) const;
+    double clipWindowEndSeconds(const ProductionItem& item) const;
     std::optional<ProductionItem> clipEndItem(const QUuid& itemId) const;
     void handlePlayedToClipEnd(const QUuid& itemId);
     void handlePlayedBackToClipStart(const QUuid& itemId);
@@ -488,6 +491,7 @@ private:
     double m_duration = 0.0;
     quint64 m_loadGeneration = 0;
     quint64 m_seekSerial = 0;    // the screen's latest seek
+    double m_seekTargetSeconds = 0.0; // where it goes
     quint64 m_commandSerial = 0; // the latest command (beginCommand)
     quint64 m_playOnLandingCommand = 0; // the choice whose seek starts play once it lands
     double m_playbackRate = 1.0;

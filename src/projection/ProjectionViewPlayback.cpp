@@ -93,6 +93,10 @@ void ProjectionViewController::playClip(int index, bool backwards)
     m_currentClipIndex = target;
     m_currentClipItemId = item.id;
     m_isHandlingClipEnd = false;
+    // A choice plays its clip on from its first frame: backwards there is nothing of it to play,
+    // so a reverse speed gives way to play at normal speed, as Play does.
+    if (m_playbackRate < 0)
+        m_playbackRate = 1.0;
     resetClipPhaseState(item);
     removeClipEndObserver();
     pausePlayback();

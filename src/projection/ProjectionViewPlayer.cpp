@@ -314,6 +314,7 @@ void ProjectionViewController::seekExactly(double seconds,
         seconds = 0;
     const quint64 generation = m_loadGeneration;
     const quint64 serial = ++m_seekSerial;
+    m_seekTargetSeconds = std::max(seconds, 0.0);
     QPointer<ProjectionViewController> self(this);
     m_player->seek(std::max(seconds, 0.0), 0.0, 0.0,
                    [self, generation, serial, completion = std::move(completion)](bool finished) {

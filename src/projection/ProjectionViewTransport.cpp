@@ -22,7 +22,7 @@ void ProjectionViewController::seekToRatio(double ratio)
         m_isSeeking = true;
         if (m_player) {
             // Up to the clip's end, which shows its last frame.
-            m_player->setPlaybackWindow(0.0, double(end) / 1000.0);
+            m_player->setPlaybackWindow(clipWindowStartSeconds(item), clipWindowEndSeconds(item));
             const double target = double(start) / 1000.0 + r * double(end - start) / 1000.0;
             const qint64 targetMs = qint64(std::llround(target * 1000.0));
             seekExactly(target, [this, targetMs](bool finished) { finishSeek(targetMs, finished); });
@@ -51,8 +51,17 @@ void ProjectionViewController::skipSeconds(double seconds)
         const double now = m_player->currentTimeSeconds();
         if (std::isfinite(now)) {
             // A skip back before the clip shows the video before it, which then plays on into
-            // the clip; one past its end stops on its last frame, its end.
-            m_player->seekFast(std::max(0.0, now + seconds), {});
+            // the clip (reverse play rests there); one past its end stops on its last frame, its
+            // end.
+            const double target = std::max(0.0, now + seconds);
+            const std::optional<ProductionItem> item = currentVisibleItem();
+            if (item && item->kind == ProductionItemKind::clip) {
+                m_player->seekIntoPlaybackWindow(std::min(clipWindowStartSeconds(*item), target),
+                                                 clipWindowEndSeconds(*item),
+                                                 [&] { m_player->seekFast(target, {}); });
+            } else {
+                m_player->seekFast(target, {});
+            }
         }
     }
     react();

@@ -408,3 +408,95 @@ TEST_F(ProjectionClipChoiceDisplay, RowsSelectedTogetherAreOneChoiceOfTheTopmost
         EXPECT_EQ(item.isHiddenInProjection, item.id != list.items[3].id);
     EXPECT_EQ(p.selectedClipIds(), idsOf({3}));
 }
+
+// Reverse play keeps to the chosen clip: ◀◀ (or J) given with the click on its row, or once the
+// clip plays well into it, through its slow-motion part and past a freeze frame, in its replays
+// before and after, at −2 and −4, plays back to its first frame and rests there, no frame before
+// it shown; a click on another row then plays that clip forwards from its first frame.
+TEST_F(ProjectionClipChoiceDisplay, ReversePlayEndsOnTheClipsFirstFrameAndTheNextChoicePlaysOn)
+{
+    DetailedEditConfig slowWithFreeze = slowHalf(1000, 2000);
+    DetailedFreezeFrame freeze;
+    freeze.id = QUuid::createUuid();
+    freeze.outputTimeMs = 1500; // in the slow part: the frame at 1.5 s
+    freeze.durationMs = 300;
+    slowWithFreeze.freezeFrames = {freeze};
+    DetailedEditConfig replayAfter = slowHalf(1000, 2000);
+    replayAfter.slowMotion->repeatNormalAfter = true;
+    const DetailedEditConfig replayBefore = slowHalf(1000, 2000, true);
+    const struct {
+        const char* name;
+        std::optional<DetailedEditConfig> edit; // of the first row's clip, frames 25-174
+        int from;                               // the row at rest before the choice
+        int row;                                // the row chosen
+        int next;                               // the row chosen after
+        int playedTo;     // the frame the clip plays to before the reverse; 0: at once
+        bool inReplay;    // ... in its replay after
+        bool byButton;    // ◀◀ clicked, else J
+        int reverseSteps; // 1: −2, 3: −4
+    } cases[] = {
+        {"◀◀ at once, −2", std::nullopt, 0, 1, 2, 0, false, true, 1},
+        {"J at once, −4", std::nullopt, 0, 1, 2, 0, false, false, 3},
+        {"◀◀ 1.2 s into play, −2", std::nullopt, 0, 1, 0, 270, false, true, 1},
+        {"J 1.2 s into play, −4", std::nullopt, 2, 1, 2, 270, false, false, 3},
+        {"◀◀ past the slow part and a freeze frame, −2", slowWithFreeze, 1, 0, 1, 125, false, true,
+         1},
+        {"J in the replay after, −4", replayAfter, 2, 0, 1, 85, true, false, 3},
+        {"◀◀ in the replay before, −2", replayBefore, 1, 0, 2, 85, false, true, 1},
+    };
+    services.freezeHoldIntervalMs = [](qint64 durationMs) { return int(durationMs); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setItem(0, 500, 3500, c.edit);
+        view.reset();
+        ProjectionViewController& p = open();
+        const QString reverse =
+            c.byButton
+                ? QStringLiteral("mousemove %1 click --repeat %2 --delay 40 1")
+                      .arg(onScreen(
+                          controls()->button(QStringLiteral("speedReverse")),
+                          controls()->button(QStringLiteral("speedReverse"))->rect().center()))
+                      .arg(c.reverseSteps)
+                : QStringLiteral("key --delay 40") + QStringLiteral(" j").repeated(c.reverseSteps);
+        p.playClip(c.from);
+        ASSERT_TRUE(waitFor([&] { return !p.isSeeking(); }));
+        if (p.isPlayingClip())
+            p.togglePlayPause();
+        ASSERT_TRUE(waitUntilSteady(
+            [&] { return stopped(p) && clips[c.from].contains(screenFrame()); }, 20000, 150));
+        const ClipFrames& clip = clips[c.row];
+        recorder.clearAll();
+        if (c.playedTo == 0) {
+            hands(QStringLiteral("mousemove %1 click 1 ").arg(rowOnScreen(c.row)) + reverse);
+        } else {
+            hands(QStringLiteral("mousemove %1 click 1").arg(rowOnScreen(c.row)));
+            ASSERT_TRUE(waitFor([&] {
+                return p.isPlayingClip() && p.currentClipItemId() == list.items[c.row].id &&
+                       (!c.inReplay || p.clipPhase() == ProjectionClipPhase::repeatAfter) &&
+                       screenFrame() >= c.playedTo && clip.contains(screenFrame());
+            })) << "frame shown "
+                << screenFrame();
+            hands(reverse);
+        }
+        ASSERT_TRUE(waitFor([&] { return p.playbackRate() == -1.0 - c.reverseSteps; }));
+        const ShownFrames& shown = recorder.shownBy(p.player());
+        ASSERT_TRUE(comesToRestOn(shown, clip.first, [&] {
+            return stopped(p) && p.currentClipItemId() == list.items[c.row].id;
+        })) << shown.text();
+        EXPECT_EQ(clip.shownOutsideFromItsFirstFrame(shown), QList<int>{}) << shown.text();
+        EXPECT_NEAR(p.currentTime(), clip.first / choiceFirstFps, 0.02);
+
+        recorder.clearAll();
+        hands(QStringLiteral("mousemove %1 click 1").arg(rowOnScreen(c.next)));
+        const ClipFrames& next = clips[c.next];
+        ASSERT_TRUE(waitFor([&] {
+            return p.currentClipItemId() == list.items[c.next].id && p.isPlayingClip() &&
+                   p.player()->rate() > 0 && screenFrame() >= next.first + 3 &&
+                   next.contains(screenFrame());
+        })) << "frame shown "
+            << screenFrame() << ", rate " << p.player()->rate();
+        EXPECT_DOUBLE_EQ(p.playbackRate(), 1.0);
+        EXPECT_EQ(fromItsFirstFrameFault(recorder.shownBy(p.player()), next), "");
+        p.togglePlayPause();
+    }
+}

@@ -1,9 +1,9 @@
 // The projection screen as the application builds it, over drawing players on a 50 fps counter
 // video, every picture its player hands the surfaces recorded: a clip played to its out point at
 // ×1 to ×4 goes on to the next clip's frames and the last clip rests on its last frame, no picture
-// of neither clip showing, also while the main thread is busy; played backwards it runs on past
-// its in point. Frame steps go on past the clip's edges, and play from there
-// keeps to the clip again.
+// of neither clip showing, also while the main thread is busy; played backwards it rests on its
+// first frame. Frame steps go on past the clip's edges, and play from there keeps to the clip
+// again.
 
 #include "ProjectionRealScreenSupport.h"
 
@@ -84,8 +84,8 @@ TEST_F(ProjectionClipEdgesDisplay, AClipEndGoesOnToTheNextClipAndTheLastRestsOnI
     }
 }
 
-// Backwards nothing stops at the in point: the video before the clip plays on backwards.
-TEST_F(ProjectionClipEdgesDisplay, PlayedBackwardsAClipRunsOnPastItsInPoint)
+// Backwards the player stops on the clip's first frame, however late the main thread hears of it.
+TEST_F(ProjectionClipEdgesDisplay, PlayedBackwardsAClipRestsOnItsFirstFrame)
 {
     ProjectionViewController& p = openScreen();
     for (const ClipEdgeRound& round : clipEdgeRounds()) {
@@ -94,12 +94,11 @@ TEST_F(ProjectionClipEdgesDisplay, PlayedBackwardsAClipRunsOnPastItsInPoint)
         ShownFrames shown(drawingPlayer(p));
         p.setPlaybackRate(-round.speed);
         holdMainThreadAfterPlay(round);
-        ASSERT_TRUE(waitFor([&] {
-            return screenFrame() >= 0 && screenFrame() < clips[1].first - 5;
-        })) << shown.text();
-        p.togglePlayPause();
-        EXPECT_TRUE(shown.outside(0, 234).isEmpty()) << shown.text();
+        ASSERT_TRUE(comesToRestOn(shown, clips[1].first, [&] { return stopped(p); }))
+            << shown.text();
+        EXPECT_TRUE(shown.outside(clips[1].first, 234).isEmpty()) << shown.text();
         EXPECT_EQ(p.currentClipItemId(), list.items[1].id);
+        EXPECT_NEAR(p.currentTime(), 4.2, 0.001);
     }
 }
 

@@ -1,5 +1,5 @@
-// A clip's passes and end on fake players: the boundary, the three passes, reverse play at the
-// end, the REPLAY window, the slow-motion rate and the freeze frames.
+// A clip's passes and end on fake players: the boundary, the three passes, reverse play within
+// the clip, the REPLAY window, the slow-motion rate and the freeze frames.
 
 #include "ProjectionTestSupport.h"
 
@@ -60,8 +60,8 @@ protected:
 TEST_F(ProjectionPasses, ThePlayerKeepsToTheClipUpToItsRaisedEnd)
 {
     ProjectionViewController& p = playSecondClip(10000, 10400); // the end is raised to 10.5 s
-    // Up to the clip's end: backwards it runs on past its start.
-    EXPECT_EQ(fakePlayer()->window, std::make_pair(0.0, 10.5));
+    // From its in point up to its end, in both directions.
+    EXPECT_EQ(fakePlayer()->window, std::make_pair(10.0, 10.5));
     EXPECT_EQ(fakePlayer()->endObserverCount(), 1);
     // Ticks end nothing: the player stops at the end by itself and says so.
     playTo(10.49);
@@ -89,24 +89,60 @@ TEST_F(ProjectionPasses, ThreePassesRestartExactlyAtTheStartThenAdvance)
     EXPECT_EQ(p.clipPhase(), ProjectionClipPhase::main);
 }
 
-TEST_F(ProjectionPasses, BackwardsTheEndEndsNothingAndTheVideosStartStopsTheClip)
+// Reverse play keeps to the clip at every speed and in every pass: the player stops it on the
+// clip's first frame, where the clip rests; the next choice plays its clip forwards.
+TEST_F(ProjectionPasses, ReversePlayEndsOnTheClipsFirstFrameAndTheNextChoicePlaysForwards)
 {
+    const struct {
+        const char* name;
+        int steps; // J presses: -2, -3, -4, ...
+        std::optional<DetailedEditConfig> edit;
+        int passesBefore; // clip ends before J, on into the pass J is pressed in
+    } cases[] = {
+        {"at -2", 1, std::nullopt, 0},
+        {"at -4", 3, std::nullopt, 0},
+        {"in a slow-motion part", 1, slowMotion(3000, 4500, SlowMotionFactor::half, 0), 0},
+        {"in the replay after", 2, slowMotion(3000, 4500, SlowMotionFactor::half, 0, false, true),
+         1},
+        {"in the replay before", 1, slowMotion(3000, 4500, SlowMotionFactor::half, 0, true), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProjectionViewController& p = playSecondClip(2000, 5000, c.edit);
+        for (int i = 0; i < c.passesBefore; ++i)
+            playToWindowEnd();
+        EXPECT_EQ(fakePlayer()->window, std::make_pair(2.0, 5.0));
+        playTo(4.9);
+        for (int i = 0; i < c.steps; ++i)
+            p.stepSpeed(false);
+        ASSERT_DOUBLE_EQ(p.playbackRate(), -1.0 - c.steps);
+        EXPECT_EQ(fakePlayer()->window, std::make_pair(2.0, 5.0));
+        fakePlayer()->playToEnd(); // late news of the end played to before
+        EXPECT_EQ(p.currentClipIndex(), 1);
+        EXPECT_TRUE(p.isPlayingClip());
+        playTo(2.0);
+        fakePlayer()->setRate(0.0);
+        fakePlayer()->playBackToStart();
+        EXPECT_EQ(p.currentClipIndex(), 1);
+        EXPECT_FALSE(p.isPlayingClip());
+        EXPECT_DOUBLE_EQ(p.currentTime(), 2.0);
+        // The next clip, from its first frame, forwards at normal speed.
+        p.playClip(2);
+        fakePlayer()->finishAllSeeks();
+        EXPECT_TRUE(p.isPlayingClip());
+        EXPECT_DOUBLE_EQ(p.playbackRate(), 1.0);
+        EXPECT_GT(fakePlayer()->rate(), 0.0);
+    }
+    // A choice while reverse play is still on its way back plays forwards too.
     ProjectionViewController& p = playSecondClip(2000, 5000);
-    playTo(4.9);
-    p.stepSpeed(false); // J: -2
-    ASSERT_LT(p.playbackRate(), 0);
-    fakePlayer()->playToEnd(); // late news of the end played to before
-    EXPECT_EQ(p.currentClipIndex(), 1);
+    playTo(4.0);
+    p.stepSpeed(false);
+    ASSERT_LT(fakePlayer()->rate(), 0.0);
+    p.playClip(2);
+    fakePlayer()->finishAllSeeks();
     EXPECT_TRUE(p.isPlayingClip());
-    // Past the clip's start it plays on backwards; the player stops at the video's start.
-    playTo(1.5);
-    EXPECT_TRUE(p.isPlayingClip());
-    playTo(0.0);
-    fakePlayer()->setRate(0.0);
-    fakePlayer()->playBackToStart();
-    EXPECT_EQ(p.currentClipIndex(), 1);
-    EXPECT_FALSE(p.isPlayingClip());
-    EXPECT_DOUBLE_EQ(p.currentTime(), 0.0);
+    EXPECT_DOUBLE_EQ(p.playbackRate(), 1.0);
+    EXPECT_DOUBLE_EQ(fakePlayer()->rate(), 1.0);
 }
 
 TEST_F(ProjectionPasses, TheLastClipPausesOnItsEnd)
@@ -142,7 +178,7 @@ TEST_F(ProjectionPasses, FrameStepsLeaveTheClipAndPlayComesBackToIt)
     // Play past the end ends the clip again, on its last frame.
     p.togglePlayPause();
     EXPECT_FALSE(p.isPlayingClip());
-    EXPECT_EQ(fakePlayer()->window, std::make_pair(0.0, 6.0));
+    EXPECT_EQ(fakePlayer()->window, std::make_pair(3.0, 6.0));
     EXPECT_DOUBLE_EQ(fakePlayer()->seeks.last().seconds, 6.0);
 
     // Back to the start of the video, then play: from there the video plays on into the clip.
@@ -156,14 +192,21 @@ TEST_F(ProjectionPasses, FrameStepsLeaveTheClipAndPlayComesBackToIt)
     p.togglePlayPause();
     EXPECT_TRUE(p.isPlayingClip());
     EXPECT_EQ(fakePlayer()->window, std::make_pair(0.0, 6.0));
+    // Backwards from there it rests where it is; from the clip's end it plays back to the start.
+    p.stepSpeed(false);
+    EXPECT_EQ(fakePlayer()->window, std::make_pair(0.0, 6.0));
+    p.togglePlayPause();
+    fakePlayer()->time = 6.2;
+    p.stepSpeed(false);
+    EXPECT_EQ(fakePlayer()->window, std::make_pair(3.0, 6.0));
     p.togglePlayPause();
 
     // Steps within the clip keep the player to it; a scrub brings it back too.
     p.seekToRatio(0.5);
-    EXPECT_EQ(fakePlayer()->window, std::make_pair(0.0, 6.0));
+    EXPECT_EQ(fakePlayer()->window, std::make_pair(3.0, 6.0));
     p.stepFrame(1);
     EXPECT_NEAR(p.currentTime(), 4.5 + 1.0 / 30, 1e-9);
-    EXPECT_EQ(fakePlayer()->window, std::make_pair(0.0, 6.0));
+    EXPECT_EQ(fakePlayer()->window, std::make_pair(3.0, 6.0));
 }
 
 TEST_F(ProjectionPasses, TheReplayBadgeWindow)

@@ -360,7 +360,7 @@ TEST_F(ProjectionPlayback, AnInPointAfterItsOutPointStillEndsJustAfterIt)
     ProjectionViewController& p = openProjection();
     p.nextClip();
     EXPECT_DOUBLE_EQ(fakePlayer()->seeks.last().seconds, 4.0);
-    EXPECT_EQ(fakePlayer()->window, std::make_pair(0.0, 4.5));
+    EXPECT_EQ(fakePlayer()->window, std::make_pair(4.0, 4.5));
     playToWindowEnd();
     EXPECT_EQ(p.currentClipIndex(), 2);
 }

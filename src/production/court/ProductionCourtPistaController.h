@@ -167,6 +167,10 @@ private:
     bool requestRelinkingIfMissing(const QUuid& mediaId);
     void observeMarkEnd(const std::shared_ptr<AppStatePlayer>& player, const Mark& mark);
     void handleMarkEndReached();
+    void handleMarkStartReached();
+    // A jump or step back before the played mark's in point shows the match there, and play from
+    // there goes on into the mark to its out point.
+    void keepMarkWindowFrom(double seconds);
     // The played mark stopped at its out point, the player paused there.
     bool restsOnPlayedMarkEnd() const;
     void playOnPastEndedMark();
@@ -193,11 +197,12 @@ private:
     std::optional<ProductionPistaPreviewContext> m_previewContext;
     std::optional<Mark> m_markInOutSheetMark;
     CourtPistaPlayerTransport::SpeedMode m_speedMode;
-    // The mark played last, stopped at its out point (the end of the player's playback window,
-    // which starts at the video's start) while it stays the one played.
+    // The mark played last, stopped at its out point and backwards at its in point (the edges of
+    // the player's playback window) while it stays the one played.
     std::optional<Mark> m_playingMark;
     std::weak_ptr<AppStatePlayer> m_markPlayer; // the player that keeps to it
     std::unique_ptr<AppStatePlayer::Observation> m_markEnd;
+    std::unique_ptr<AppStatePlayer::Observation> m_markStart;
     quint64 m_filterGeneration = 0;
 
     mutable bool m_valid = false;

@@ -49,6 +49,7 @@ void ProductionCourtPistaController::clearPlaylist()
 void ProductionCourtPistaController::endMarkPlay(MarkPlayEnd end)
 {
     m_markEnd.reset();
+    m_markStart.reset();
     // The player is free again: the rest of the match plays and seeks as the user likes.
     if (const std::shared_ptr<AppStatePlayer> player = m_markPlayer.lock();
         player && m_playingMark) {
@@ -66,9 +67,8 @@ void ProductionCourtPistaController::releasePlayer()
     endMarkPlay();
 }
 
-// The player keeps to the mark's end by its own means (its playback window): forward play stops
-// on the mark's last frame however late the main thread hears of it. Backwards the mark runs on
-// into the match before it, as far as the video's start.
+// The player keeps to the mark by its own means (its playback window): forward play stops on the
+// mark's last frame and reverse play on its in point's, however late the main thread hears of it.
 void ProductionCourtPistaController::observeMarkEnd(const std::shared_ptr<AppStatePlayer>& player,
                                                     const Mark& mark)
 {
@@ -81,6 +81,26 @@ void ProductionCourtPistaController::observeMarkEnd(const std::shared_ptr<AppSta
         if (self && p && p == self->m_store.player())
             self->handleMarkEndReached();
     });
+    m_markStart = player->observePlayBackToStart([self, weak] {
+        const auto p = weak.lock();
+        if (self && p && p == self->m_store.player())
+            self->handleMarkStartReached();
+    });
+}
+
+// Reverse play stopped on the mark's in point: the speed it ran at is over.
+void ProductionCourtPistaController::handleMarkStartReached()
+{
+    if (!m_playingMark || m_speedMode.kind != CourtPistaPlayerTransport::SpeedMode::Kind::reverse)
+        return;
+    handleMarkEndReached();
+}
+
+void ProductionCourtPistaController::keepMarkWindowFrom(double seconds)
+{
+    const std::shared_ptr<AppStatePlayer> player = m_store.player();
+    if (m_playingMark && player && seconds < markInSeconds(*m_playingMark))
+        player->movePlaybackWindow(seconds, markOutSeconds(*m_playingMark));
 }
 
 void ProductionCourtPistaController::handleMarkEndReached()
@@ -158,7 +178,7 @@ void ProductionCourtPistaController::playMark(const Mark& mark)
     const double seconds = markInSeconds(mark);
     QPointer<ProductionCourtPistaController> self(this);
     std::weak_ptr<AppStatePlayer> weak = player;
-    player->seekIntoPlaybackWindow(0.0, markOutSeconds(mark), [&] {
+    player->seekIntoPlaybackWindow(markInSeconds(mark), markOutSeconds(mark), [&] {
         player->seek(seconds, 0.0, 0.0, [self, weak](bool finished) {
             // An overtaken seek plays nothing, so quick clicks end on the last mark.
             if (!finished || !self)
@@ -301,6 +321,7 @@ void ProductionCourtPistaController::jump(double seconds, bool forward)
     // A jump past the played mark's out point leaves it for the rest of the match, on purpose.
     if (m_playingMark && target > frameBeforeTimeSeconds(markOutSeconds(*m_playingMark)))
         endMarkPlay(MarkPlayEnd::aSeekFollows);
+    keepMarkWindowFrom(target);
     player->seekFast(target, {});
 }
 
@@ -325,6 +346,7 @@ void ProductionCourtPistaController::stepFrame(int direction, const std::optiona
         target = 0.0;
     if (target > frameBeforeTimeSeconds(out))
         endMarkPlay(MarkPlayEnd::aSeekFollows);
+    keepMarkWindowFrom(target);
     mode = CourtPistaPlayerTransport::SpeedMode::normal();
     player->pause();
     player->seek(target, 0.0, 0.0, {});

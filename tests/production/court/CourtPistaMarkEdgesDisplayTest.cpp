@@ -2,7 +2,8 @@
 // video sidebar, as the production screen opens it; every picture the player hands its surfaces
 // recorded: a clicked mark played to its out point at ×1 to ×4 rests on its last frame, no picture
 // after it shown, also while the main thread is busy, and L there plays on into the match.
-// Played backwards it runs on past its in point to the video's start. A mark clicked, the
+// Played backwards it rests on its in point's frame, and play there plays it forwards. A mark
+// clicked, the
 // playlist's next or previous mark, a replay of an ended mark and the in/out sheet opened from a
 // mark show the in point's frame first and then the following frames in order.
 
@@ -110,10 +111,11 @@ TEST_F(CourtPistaMarkEdgesDisplay, AClickedMarkPlayedToItsOutRestsOnItsLastFrame
     }
 }
 
-TEST_F(CourtPistaMarkEdgesDisplay, AMarkPlayedBackwardsRunsOnPastItsInToTheVideosStart)
+TEST_F(CourtPistaMarkEdgesDisplay, AMarkPlayedBackwardsRestsOnItsInThenPlaysForwardsAgain)
 {
     int index = 0;
-    for (const ClipEdgeRound& round : {ClipEdgeRound{1, false}, ClipEdgeRound{4, true}}) {
+    for (const ClipEdgeRound& round : {ClipEdgeRound{1, false}, ClipEdgeRound{2, false},
+                                       ClipEdgeRound{4, true}, ClipEdgeRound{2, true}}) {
         SCOPED_TRACE(describeRound(round));
         index = 1 - index;
         ASSERT_TRUE(clickAndPlay(index, 1.0));
@@ -122,13 +124,15 @@ TEST_F(CourtPistaMarkEdgesDisplay, AMarkPlayedBackwardsRunsOnPastItsInToTheVideo
         press(PlatformKeyCode::j, "j", round.speed == 1 ? 7 : round.speed - 1);
         holdMainThreadAfterPlay(round);
         const ClipFrames mark = marks[index];
-        ASSERT_TRUE(comesToRestOn(shown, 0, [&] { return player()->rate() == 0; })) << shown.text();
-        EXPECT_TRUE(shown.outside(0, mark.last).isEmpty()) << shown.text();
-        const QList<int>& frames = shown.frames();
-        EXPECT_TRUE(std::any_of(frames.begin(), frames.end(),
-                                [&](int frame) { return frame > 0 && frame < mark.first; }))
-            << "nothing of the video before the mark shown: " << shown.text();
-        EXPECT_TRUE(controller->playingMark()) << "it still ends at its out point";
+        ASSERT_TRUE(comesToRestOn(shown, mark.first, [&] { return stopped(); })) << shown.text();
+        EXPECT_TRUE(shown.outside(mark.first, mark.last).isEmpty()) << shown.text();
+        ASSERT_TRUE(controller->playingMark());
+        EXPECT_EQ(controller->playingMark()->id, analysis.marks[index].id);
+        // Play from there goes forwards through the mark, to its out point.
+        shown.clear();
+        press(PlatformKeyCode::k, "k");
+        ASSERT_TRUE(comesToRestOn(shown, mark.last, [&] { return stopped(); })) << shown.text();
+        EXPECT_EQ(shown.orderFaultAfter(mark.first, {{mark.first + 1, mark.last}}), "");
     }
 }
 

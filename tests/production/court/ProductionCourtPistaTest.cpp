@@ -342,9 +342,8 @@ TEST_F(CourtPistaTest, APlayedMarkStopsAtItsOutAndPlaysAgainFromItsIn)
         deliver();
         FakeAppStatePlayer& p = player();
         ASSERT_EQ(p.rate(), 1.0);
-        // The player stops on the mark's last frame by itself; backwards the match before it
-        // plays on.
-        EXPECT_EQ(p.window, std::make_pair(0.0, c.outSeconds));
+        // The player keeps to the mark by itself, in both directions.
+        EXPECT_EQ(p.window, std::make_pair(c.inSeconds, c.outSeconds));
         p.tick(c.outSeconds - 0.2);
         EXPECT_EQ(p.rate(), 1.0);
         p.time = c.outSeconds;
@@ -357,7 +356,7 @@ TEST_F(CourtPistaTest, APlayedMarkStopsAtItsOutAndPlaysAgainFromItsIn)
         EXPECT_DOUBLE_EQ(player().seeks.last().seconds, c.inSeconds);
         deliver();
         EXPECT_EQ(player().rate(), 1.0);
-        EXPECT_EQ(player().window, std::make_pair(0.0, c.outSeconds));
+        EXPECT_EQ(player().window, std::make_pair(c.inSeconds, c.outSeconds));
         player().playToEnd();
         EXPECT_EQ(player().rate(), 0.0);
         controller.reset();
@@ -387,20 +386,20 @@ TEST_F(CourtPistaTest, TheUserTakingThePlayHeadEndsTheMarksPlay)
     controller->playChartMark(analysis.marks[1], {markId(0), markId(1)});
     deliver();
     FakeAppStatePlayer& p = player();
-    // Backwards the match before the mark plays on, as far as the video's start; the mark still
-    // ends at its out point.
+    // Backwards the player stops on the mark's in point, where the mark rests, still played.
     EXPECT_TRUE(controller->handlePistaKey(key(PlatformKeyCode::j, "j"), false));
     ASSERT_EQ(p.rate(), -2.0);
-    p.time = 0.0;
+    EXPECT_EQ(p.window, std::make_pair(2.0, 3.5));
+    p.time = 2.0;
     p.setRate(0.0);
     p.playBackToStart();
-    EXPECT_EQ(controller->pistaSpeedMode(), CourtPistaPlayerTransport::SpeedMode::reverse(1));
+    EXPECT_EQ(controller->pistaSpeedMode(), CourtPistaPlayerTransport::SpeedMode::normal());
     EXPECT_TRUE(controller->playingMark());
-    EXPECT_EQ(p.window, std::make_pair(0.0, 3.5));
-    // A jump back before the mark keeps it too.
+    // A jump back before the mark shows the match there and keeps the mark to its out point.
     p.time = 2.5;
     EXPECT_TRUE(controller->handlePistaKey(key(PlatformKeyCode::downArrow), false));
     EXPECT_DOUBLE_EQ(p.seeks.last().seconds, 0.0);
+    EXPECT_EQ(p.window, std::make_pair(0.0, 3.5));
     EXPECT_TRUE(controller->playingMark());
     // A drag of the sidebar's timeline leaves the play head, and the whole match, to the user.
     ProductionCourtPistaVideoSidebar sidebar(*controller, *defaults);
@@ -496,7 +495,10 @@ TEST_F(CourtPistaTest, FrameStepsWithinAMarkKeepIt)
         EXPECT_EQ(p.seeks.last().toleranceBefore, 0.0);
         EXPECT_EQ(p.rate(), 0.0);
         EXPECT_TRUE(controller->playingMark());
-        EXPECT_EQ(p.window, std::make_pair(0.0, 3.5));
+        // A step before the in point shows the match there; play from it goes on into the mark.
+        ASSERT_TRUE(p.window.has_value());
+        EXPECT_DOUBLE_EQ(p.window->first, std::min(2.0, p.seeks.last().seconds));
+        EXPECT_DOUBLE_EQ(p.window->second, 3.5);
     }
 }
 
