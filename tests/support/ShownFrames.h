@@ -4,6 +4,7 @@
 #include "platform/media/MpvRenderHost.h"
 #include "support/TestVideos.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QList>
 #include <QObject>
@@ -23,7 +24,11 @@ public:
     // though its counter would read 0).
     static constexpr int blank = -2;
 
-    explicit ShownFrames(MediaPlayer* player) { follow(player); }
+    explicit ShownFrames(MediaPlayer* player)
+    {
+        m_clock.start();
+        follow(player);
+    }
     ~ShownFrames() { QObject::disconnect(m_connection); }
     ShownFrames(const ShownFrames&) = delete;
     ShownFrames& operator=(const ShownFrames&) = delete;
@@ -36,12 +41,19 @@ public:
         if (!m_host)
             return;
         m_connection = QObject::connect(m_host, &MpvRenderHost::frameReady, [this] {
-            if (m_host)
-                m_frames.append(frameIn(m_host->frameImage()));
+            if (!m_host)
+                return;
+            m_frames.append(frameIn(m_host->frameImage()));
+            m_times.append(m_clock.elapsed());
         });
     }
     bool draws() const { return m_host != nullptr; }
-    void clear() { m_frames.clear(); }
+    void clear()
+    {
+        m_frames.clear();
+        m_times.clear();
+        m_clock.restart();
+    }
     const QList<int>& frames() const { return m_frames; }
     // "87 88 90 …" for a failure's message.
     std::string text() const
@@ -125,6 +137,24 @@ public:
         return found;
     }
 
+    // The longest the picture stood still, in milliseconds: from the clear (or the construction)
+    // to the first new frame, and from each new frame to the next one, up to the last picture.
+    // Redraws of a frame, or of the one shown before, are not new frames.
+    qint64 longestStandMs(int shownBefore = blank) const
+    {
+        qint64 longest = 0;
+        qint64 since = 0;
+        int last = shownBefore;
+        for (qsizetype i = 0; i < m_frames.size(); ++i) {
+            if (m_frames[i] == last)
+                continue;
+            longest = std::max(longest, m_times[i] - since);
+            since = m_times[i];
+            last = m_frames[i];
+        }
+        return longest;
+    }
+
 private:
     static int frameIn(const QImage& image)
     {
@@ -151,4 +181,6 @@ private:
     QPointer<MpvRenderHost> m_host;
     QMetaObject::Connection m_connection;
     QList<int> m_frames;
+    QList<qint64> m_times; // when each picture came, in ms from the clear
+    QElapsedTimer m_clock;
 };

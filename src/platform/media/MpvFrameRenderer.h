@@ -91,6 +91,14 @@ public:
         return m_wanted || m_finished < m_rendersBegun;
     }
 
+    // Whether a render is on its way, or mpv asked for one less than `gap` ago.
+    bool asksForRendersWithin(std::chrono::steady_clock::duration gap)
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_wanted || m_finished < m_rendersBegun ||
+               std::chrono::steady_clock::now() - m_lastWake < gap;
+    }
+
     // The ticket the next render will have: frames with a lower one were begun before now.
     quint64 nextTicket()
     {
@@ -134,6 +142,7 @@ private:
         {
             const std::lock_guard lock(self->m_mutex);
             self->m_wanted = true;
+            self->m_lastWake = std::chrono::steady_clock::now();
         }
         self->m_wake.notify_all();
     }
@@ -188,6 +197,7 @@ private:
     std::condition_variable m_wake;
     std::condition_variable m_done;
     bool m_wanted = false;
+    std::chrono::steady_clock::time_point m_lastWake; // mpv's last ask for a render
     bool m_stopping = false;
     quint64 m_rendersBegun = 0;
     quint64 m_finished = 0;

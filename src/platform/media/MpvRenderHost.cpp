@@ -7,6 +7,7 @@
 #include <QOpenGLContext>
 
 #include <algorithm>
+#include <chrono>
 #include <mutex>
 #include <utility>
 
@@ -136,6 +137,12 @@ void MpvRenderHost::drawShownFrame()
         return;
     if (m_renderer->renderAndWait())
         adoptWaitingFrames();
+}
+
+bool MpvRenderHost::mayHandOnAFrameWithin(double seconds) const
+{
+    return m_renderer->asksForRendersWithin(std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::chrono::duration<double>(seconds)));
 }
 
 void MpvRenderHost::renderNow()

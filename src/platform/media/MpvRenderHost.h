@@ -104,6 +104,11 @@ public:
     // render thread may not have reached yet when the player heard of the end.
     void drawShownFrame();
 
+    // Whether mpv may still hand on a frame it has on its way: a render it asked for is not done,
+    // or it asked for one less than `seconds` ago (paused, mpv's video output still shows the
+    // frames it was given ahead of their time, each a frame's time after the one before).
+    bool mayHandOnAFrameWithin(double seconds) const;
+
     // The surfaces showing the host, with their sizes in device pixels.
     void setViewSize(const QObject* view, QSize devicePixels);
     void removeView(const QObject* view);
