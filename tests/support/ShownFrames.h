@@ -126,6 +126,28 @@ public:
         }
         return {};
     }
+    // What is wrong with the pictures from frame `first` on (what came before it is not looked
+    // at) up to frame `last`: each frame in between once and in turn, redraws of a frame aside.
+    // Empty when nothing is.
+    std::string everyFrameFault(int first, int last) const
+    {
+        QList<int> pictures;
+        for (const int frame : m_frames)
+            if (pictures.isEmpty() || frame != pictures.last())
+                pictures.append(frame);
+        const qsizetype at = pictures.indexOf(first);
+        if (at < 0)
+            return "frame " + std::to_string(first) + " never shown: " + text();
+        for (int frame = first + 1; frame <= last; ++frame) {
+            const qsizetype i = at + frame - first;
+            if (i >= pictures.size())
+                return "only up to frame " + std::to_string(pictures.last()) + ": " + text();
+            if (pictures[i] != frame)
+                return "frame " + std::to_string(pictures[i]) + " where " + std::to_string(frame) +
+                       " comes: " + text();
+        }
+        return {};
+    }
     // The counters shown outside first..last (a picture without a counter is -1, outside too;
     // blank pictures are not frames of the video).
     QList<int> outside(int first, int last) const

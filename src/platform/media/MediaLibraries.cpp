@@ -173,7 +173,6 @@ QM_MEDIA_SYMBOL(mpv, int, mpv_render_context_render, (mpv_render_context *a0, mp
 QM_MEDIA_SYMBOL(mpv, void, mpv_render_context_set_update_callback, (mpv_render_context *a0, mpv_render_update_fn a1, void *a2), (a0, a1, a2))
 QM_MEDIA_SYMBOL(mpv, uint64_t, mpv_render_context_update, (mpv_render_context *a0), (a0))
 QM_MEDIA_SYMBOL(mpv, int, mpv_set_option_string, (mpv_handle *a0, const char *a1, const char *a2), (a0, a1, a2))
-QM_MEDIA_SYMBOL(mpv, int, mpv_set_property, (mpv_handle *a0, const char *a1, mpv_format a2, void *a3), (a0, a1, a2, a3))
 QM_MEDIA_SYMBOL(mpv, int, mpv_set_property_async, (mpv_handle *a0, uint64_t a1, const char *a2, mpv_format a3, void *a4), (a0, a1, a2, a3, a4))
 QM_MEDIA_SYMBOL(mpv, int, mpv_set_property_string, (mpv_handle *a0, const char *a1, const char *a2), (a0, a1, a2))
 QM_MEDIA_SYMBOL(mpv, void, mpv_set_wakeup_callback, (mpv_handle *a0, void (*a1)(void*), void *a2), (a0, a1, a2))

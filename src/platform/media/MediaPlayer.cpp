@@ -371,7 +371,7 @@ double framesPerSecondOr30(double framesPerSecond)
 void MediaPlayer::startForwardPlay()
 {
     // Paused for a new speed: the frames mpv gave its video output show first.
-    if (m_framesShownTimer.isActive())
+    if (m_speedPauseReplyId != 0 || m_framesShownTimer.isActive())
         return;
     // Play goes on from the frame an exact seek lands on, once it has (a landing a frame late is
     // stepped back first).
@@ -446,6 +446,7 @@ void MediaPlayer::pauseMpv(quint64 replyId)
 {
     m_mpvPlays = false;
     m_speedStepTimer.stop();
+    m_speedPauseReplyId = 0;
     m_framesShownTimer.stop();
     setMpvFlag("pause", true, replyId);
 }
@@ -465,12 +466,9 @@ bool MediaPlayer::exactSeekPending() const
 void MediaPlayer::readySoundForSpeed()
 {
     if (m_mpvPlays && m_renderHost) {
-        m_speedStepTimer.stop();
-        m_mpvPlays = false;
-        int paused = 1;
-        mpv_set_property(m_mpv.get(), "pause", MPV_FORMAT_FLAG, &paused); // done on return
-        m_framesShownSince.start();
-        m_framesShownTimer.start();
+        const quint64 reply = m_nextReplyId++;
+        pauseMpv(reply);
+        m_speedPauseReplyId = reply; // handleSpeedPauseApplied
         return;
     }
     readLandedTime();
@@ -481,15 +479,22 @@ namespace {
 
 // The video output's frames show within a second, whatever the speed.
 constexpr qint64 maxFramesShownMs = 1000;
-// How late mpv's video output may hand on a frame after its time.
+// How late mpv's video output may hand on a frame after its time, or after the frame before.
 constexpr double handOnSlackSeconds = 0.025;
 
 } // namespace
 
+void MediaPlayer::handleSpeedPauseApplied()
+{
+    m_speedPauseReplyId = 0;
+    m_framesShownSince.start();
+    m_framesShownTimer.start();
+}
+
 void MediaPlayer::handleFramesShownTick()
 {
     const double frameSeconds = 1.0 / (framesPerSecondOr30(m_frameRate) * m_soundSpeed);
-    if (m_renderHost->mayHandOnAFrameWithin(frameSeconds + handOnSlackSeconds) &&
+    if (m_renderHost->mayHandOnAFrame(frameSeconds, handOnSlackSeconds) &&
         m_framesShownSince.elapsed() < maxFramesShownMs)
         return;
     m_framesShownTimer.stop();

@@ -215,6 +215,7 @@ private:
     void handleDisplaySize();
     void handleSeekable(bool seekable);
     void handlePauseApplied();
+    void handleSpeedPauseApplied();
 
     // MediaPlayer.cpp: item and rate.
     void observeProperties();
@@ -362,7 +363,9 @@ private:
     quint64 m_scrubSerial = 0;                 // counts scrub() calls
 
     QTimer m_speedStepTimer; // steps mpv's speed towards the rate (stepSpeedTowardsRate)
-    // Paused during play for a new speed, until the frames mpv gave its video output have shown.
+    // Paused during play for a new speed: the pause's reply, then until the frames mpv gave its
+    // video output have shown.
+    quint64 m_speedPauseReplyId = 0;
     QTimer m_framesShownTimer;
     QElapsedTimer m_framesShownSince;
 

@@ -91,12 +91,15 @@ public:
         return m_wanted || m_finished < m_rendersBegun;
     }
 
-    // Whether a render is on its way, or mpv asked for one less than `gap` ago.
-    bool asksForRendersWithin(std::chrono::steady_clock::duration gap)
+    // Whether a render is on its way, mpv asked for one less than `sinceAsked` ago, or one ended
+    // less than `sinceRendered` ago.
+    bool rendersWithin(std::chrono::steady_clock::duration sinceAsked,
+                       std::chrono::steady_clock::duration sinceRendered)
     {
         const std::lock_guard lock(m_mutex);
-        return m_wanted || m_finished < m_rendersBegun ||
-               std::chrono::steady_clock::now() - m_lastWake < gap;
+        const auto now = std::chrono::steady_clock::now();
+        return m_wanted || m_finished < m_rendersBegun || now - m_lastWake < sinceAsked ||
+               now - m_lastFinish < sinceRendered;
     }
 
     // The ticket the next render will have: frames with a lower one were begun before now.
@@ -179,6 +182,7 @@ private:
                 m_frames.push_back(std::move(frame));
             }
             m_finished = ticket;
+            m_lastFinish = std::chrono::steady_clock::now();
             m_done.notify_all();
             if (rendered && m_rendered) {
                 lock.unlock();
@@ -197,7 +201,8 @@ private:
     std::condition_variable m_wake;
     std::condition_variable m_done;
     bool m_wanted = false;
-    std::chrono::steady_clock::time_point m_lastWake; // mpv's last ask for a render
+    std::chrono::steady_clock::time_point m_lastWake;   // mpv's last ask for a render
+    std::chrono::steady_clock::time_point m_lastFinish; // the last render's end
     bool m_stopping = false;
     quint64 m_rendersBegun = 0;
     quint64 m_finished = 0;

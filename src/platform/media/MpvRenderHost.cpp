@@ -139,10 +139,13 @@ void MpvRenderHost::drawShownFrame()
         adoptWaitingFrames();
 }
 
-bool MpvRenderHost::mayHandOnAFrameWithin(double seconds) const
+bool MpvRenderHost::mayHandOnAFrame(double frameSeconds, double slackSeconds) const
 {
-    return m_renderer->asksForRendersWithin(std::chrono::duration_cast<std::chrono::nanoseconds>(
-        std::chrono::duration<double>(seconds)));
+    const auto duration = [](double seconds) {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(
+            std::chrono::duration<double>(seconds));
+    };
+    return m_renderer->rendersWithin(duration(frameSeconds + slackSeconds), duration(slackSeconds));
 }
 
 void MpvRenderHost::renderNow()
