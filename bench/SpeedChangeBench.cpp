@@ -237,7 +237,6 @@ void BM_SpeedChange_SpeedAlone(benchmark::State& state)
         }
     }
     tally.report(state);
-    host.reset();
 }
 
 // An exact seek of the player, paused, to the frame it shows, from the request until the
