@@ -109,6 +109,12 @@ public:
         return m_rendersBegun + 1;
     }
 
+    // Frames wait for the main thread rather than be replaced when it comes late for one: each
+    // is painted, one a repaint, until it has caught up. A main thread held up for a while (a
+    // screen's work as the speed changes, on a busy machine) is six frames behind at 30 fps in
+    // 200 ms.
+    static constexpr std::size_t kQueuedFrames = 6;
+
     // The oldest frame rendered and not taken yet (or, with `newest`, the latest, the older ones
     // let go), and how many wait after it.
     std::optional<MpvRenderedFrame> takeFrame(bool newest, int* waiting)
@@ -208,9 +214,6 @@ private:
     quint64 m_finished = 0;
     QSize m_pictureSize{64, 64};
     QList<QSize> m_scaledSizes;
-    // Frames wait for the main thread rather than be replaced when it comes late for one: each
-    // is painted, one a repaint, until it has caught up.
-    static constexpr std::size_t kQueuedFrames = 3;
     std::deque<MpvRenderedFrame> m_frames;
 };
 
