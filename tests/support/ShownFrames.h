@@ -4,6 +4,7 @@
 #include "platform/media/MpvRenderHost.h"
 #include "support/TestVideos.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QList>
 #include <QObject>
@@ -23,7 +24,11 @@ public:
     // though its counter would read 0).
     static constexpr int blank = -2;
 
-    explicit ShownFrames(MediaPlayer* player) { follow(player); }
+    explicit ShownFrames(MediaPlayer* player)
+    {
+        m_clock.start();
+        follow(player);
+    }
     ~ShownFrames() { QObject::disconnect(m_connection); }
     ShownFrames(const ShownFrames&) = delete;
     ShownFrames& operator=(const ShownFrames&) = delete;
@@ -36,12 +41,19 @@ public:
         if (!m_host)
             return;
         m_connection = QObject::connect(m_host, &MpvRenderHost::frameReady, [this] {
-            if (m_host)
-                m_frames.append(frameIn(m_host->frameImage()));
+            if (!m_host)
+                return;
+            m_frames.append(frameIn(m_host->frameImage()));
+            m_times.append(m_clock.elapsed());
         });
     }
     bool draws() const { return m_host != nullptr; }
-    void clear() { m_frames.clear(); }
+    void clear()
+    {
+        m_frames.clear();
+        m_times.clear();
+        m_clock.restart();
+    }
     const QList<int>& frames() const { return m_frames; }
     // "87 88 90 …" for a failure's message.
     std::string text() const
@@ -114,6 +126,28 @@ public:
         }
         return {};
     }
+    // What is wrong with the pictures from frame `first` on (what came before it is not looked
+    // at) up to frame `last`: each frame in between once and in turn, redraws of a frame aside.
+    // Empty when nothing is.
+    std::string everyFrameFault(int first, int last) const
+    {
+        QList<int> pictures;
+        for (const int frame : m_frames)
+            if (pictures.isEmpty() || frame != pictures.last())
+                pictures.append(frame);
+        const qsizetype at = pictures.indexOf(first);
+        if (at < 0)
+            return "frame " + std::to_string(first) + " never shown: " + text();
+        for (int frame = first + 1; frame <= last; ++frame) {
+            const qsizetype i = at + frame - first;
+            if (i >= pictures.size())
+                return "only up to frame " + std::to_string(pictures.last()) + ": " + text();
+            if (pictures[i] != frame)
+                return "frame " + std::to_string(pictures[i]) + " where " + std::to_string(frame) +
+                       " comes: " + text();
+        }
+        return {};
+    }
     // The counters shown outside first..last (a picture without a counter is -1, outside too;
     // blank pictures are not frames of the video).
     QList<int> outside(int first, int last) const
@@ -123,6 +157,24 @@ public:
             if (frame != blank && (frame < first || frame > last))
                 found.append(frame);
         return found;
+    }
+
+    // The longest the picture stood still, in milliseconds: from the clear (or the construction)
+    // to the first new frame, and from each new frame to the next one, up to the last picture.
+    // Redraws of a frame, or of the one shown before, are not new frames.
+    qint64 longestStandMs(int shownBefore = blank) const
+    {
+        qint64 longest = 0;
+        qint64 since = 0;
+        int last = shownBefore;
+        for (qsizetype i = 0; i < m_frames.size(); ++i) {
+            if (m_frames[i] == last)
+                continue;
+            longest = std::max(longest, m_times[i] - since);
+            since = m_times[i];
+            last = m_frames[i];
+        }
+        return longest;
     }
 
 private:
@@ -151,4 +203,6 @@ private:
     QPointer<MpvRenderHost> m_host;
     QMetaObject::Connection m_connection;
     QList<int> m_frames;
+    QList<qint64> m_times; // when each picture came, in ms from the clear
+    QElapsedTimer m_clock;
 };

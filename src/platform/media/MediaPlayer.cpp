@@ -54,6 +54,11 @@ MediaPlayer::MediaPlayer(const MpvCoreSettings& settings, QObject* parent)
     observeProperties();
     m_reverseTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_reverseTimer, &QTimer::timeout, this, &MediaPlayer::handleReverseTick);
+    m_speedStepTimer.setTimerType(Qt::PreciseTimer);
+    m_framesShownTimer.setTimerType(Qt::PreciseTimer);
+    m_framesShownTimer.setInterval(2);
+    connect(&m_framesShownTimer, &QTimer::timeout, this, &MediaPlayer::handleFramesShownTick);
+    connect(&m_speedStepTimer, &QTimer::timeout, this, &MediaPlayer::stepSpeedTowardsRate);
     mpv_set_wakeup_callback(m_mpv.get(), &MediaPlayer::wakeupFromMpv, this);
 }
 
@@ -348,8 +353,26 @@ void MediaPlayer::applyRate()
     pauseMpv(m_pauseReplyId);
 }
 
+namespace {
+
+// The sound mpv holds ahead of what is heard: its own buffer (audio-buffer, 0.2 s) and the
+// output's (0.2 s for the null output, 0.1 to 0.2 s for PulseAudio's, PipeWire's and ALSA's).
+constexpr double heldSoundSeconds = 0.4;
+// A larger move of its clock is left to a seek to the frame shown (see readySoundForSpeed).
+constexpr double maxSoundClockJumpFrames = 3.0;
+
+double framesPerSecondOr30(double framesPerSecond)
+{
+    return framesPerSecond > 0.0 ? framesPerSecond : 30.0;
+}
+
+} // namespace
+
 void MediaPlayer::startForwardPlay()
 {
+    // Paused for a new speed: the frames mpv gave its video output show first.
+    if (m_speedPauseReplyId != 0 || m_framesShownTimer.isActive())
+        return;
     // Play goes on from the frame an exact seek lands on, once it has (a landing a frame late is
     // stepped back first).
     if (exactSeekPending()) {
@@ -358,14 +381,52 @@ void MediaPlayer::startForwardPlay()
         return;
     }
     const double speed = mpvSpeed(m_rate);
-    if (!m_mpvPlays && m_hasSound && speed != m_soundSpeed && !m_scrubbing) {
-        readySoundForSpeed();
-        return;
+    if (m_hasSound && speed != m_soundSpeed && !m_scrubbing) {
+        // From rest, or a change during play too large for mpv to take in without a leap.
+        const double jumpFrames = soundClockJumpFrames(speed);
+        if (!m_mpvPlays || jumpFrames > maxSoundClockJumpFrames) {
+            readySoundForSpeed();
+            return;
+        }
+        // A step a moment ago: this one waits for the next.
+        if (jumpFrames > 1.0 || m_speedStepTimer.isActive()) {
+            if (!m_speedStepTimer.isActive())
+                stepSpeedTowardsRate();
+            return;
+        }
     }
+    m_speedStepTimer.stop();
     setMpvSpeed(speed);
     m_soundSpeed = speed; // played on at this speed from now on
     m_mpvPlays = true;
     setMpvFlag("pause", false);
+}
+
+// mpv counts the sound it holds at its output as played at the speed it has now: a new speed
+// during play moves its clock for the sound by the difference of the speeds times what it holds
+// (ahead when slowing down, back when speeding up), and the picture follows the clock. mpv takes
+// in a move of about a frame by showing a few frames a little early or late; from two frames on
+// it drops frames to catch up, or the picture stands.
+double MediaPlayer::soundClockJumpFrames(double speed) const
+{
+    return std::abs(speed - m_soundSpeed) * heldSoundSeconds * framesPerSecondOr30(m_frameRate);
+}
+
+// A move of a few frames (a step of a slow motion's ramp) goes to mpv in steps of a frame's move
+// each, two frames apart: every frame shows, without the stand of a seek at each step.
+void MediaPlayer::stepSpeedTowardsRate()
+{
+    const double speed = mpvSpeed(m_rate);
+    if (!m_mpvPlays || m_rate <= 0.0 || speed == m_soundSpeed) {
+        m_speedStepTimer.stop();
+        return;
+    }
+    const double fps = framesPerSecondOr30(m_frameRate);
+    const double maxStep = 1.0 / (heldSoundSeconds * fps);
+    const double next = m_soundSpeed + std::clamp(speed - m_soundSpeed, -maxStep, maxStep);
+    setMpvSpeed(next);
+    m_soundSpeed = next;
+    m_speedStepTimer.start(int(std::ceil(2000.0 / fps)));
 }
 
 double MediaPlayer::mpvSpeed(double rate)
@@ -384,6 +445,9 @@ void MediaPlayer::setMpvSpeed(double speed)
 void MediaPlayer::pauseMpv(quint64 replyId)
 {
     m_mpvPlays = false;
+    m_speedStepTimer.stop();
+    m_speedPauseReplyId = 0;
+    m_framesShownTimer.stop();
     setMpvFlag("pause", true, replyId);
 }
 
@@ -396,11 +460,46 @@ bool MediaPlayer::exactSeekPending() const
 // what it holds at its output as played at the speed it has when it plays: started at another
 // speed, its clock for the sound runs ahead of (or behind) the picture, and the picture leaps
 // ahead (or stands) to catch up. So a new speed goes to mpv with a seek to the frame shown, the
-// picture unchanged, and play starts once it has landed.
+// picture unchanged, and play starts once it has landed. During play, mpv has given its video
+// output the frames up to its time ahead of their time, which a seek would drop: it pauses
+// first, they show in turn, and the seek goes to the last of them.
 void MediaPlayer::readySoundForSpeed()
 {
+    if (m_mpvPlays && m_renderHost) {
+        const quint64 reply = m_nextReplyId++;
+        pauseMpv(reply);
+        m_speedPauseReplyId = reply; // handleSpeedPauseApplied
+        return;
+    }
     readLandedTime();
     seek(showsFrameAt(m_timeSeconds) ? m_timeSeconds : m_mpvTimeSeconds, 0, 0);
+}
+
+namespace {
+
+// The video output's frames show within a second, whatever the speed.
+constexpr qint64 maxFramesShownMs = 1000;
+// How late mpv's video output may hand on a frame after its time, or after the frame before.
+constexpr double handOnSlackSeconds = 0.025;
+
+} // namespace
+
+void MediaPlayer::handleSpeedPauseApplied()
+{
+    m_speedPauseReplyId = 0;
+    m_framesShownSince.start();
+    m_framesShownTimer.start();
+}
+
+void MediaPlayer::handleFramesShownTick()
+{
+    const double frameSeconds = 1.0 / (framesPerSecondOr30(m_frameRate) * m_soundSpeed);
+    if (m_renderHost->mayHandOnAFrame(frameSeconds, handOnSlackSeconds) &&
+        m_framesShownSince.elapsed() < maxFramesShownMs)
+        return;
+    m_framesShownTimer.stop();
+    if (m_rate > 0.0 && m_status == MediaPlayerStatus::readyToPlay)
+        startForwardPlay();
 }
 
 void MediaPlayer::playedToEnd()

@@ -12,8 +12,8 @@
 // observer callbacks are always delivered on the main thread, never from inside the call that
 // caused them (a seek's completion comes later even when it fails at once). Calls do not wait
 // for mpv, except videoFrameImage() and short property reads when the item becomes ready, when a
-// seek or a pause is done, and when play starts at a new speed. Callbacks must not delete the
-// player (use deleteLater).
+// seek or a pause is done, and when play starts or goes on at a new speed. Callbacks must not
+// delete the player (use deleteLater).
 //
 // Times are player seconds as doubles. A seek with finite tolerances is exact: it shows the frame
 // at the time by the rule of FrameTiming.h (the last frame at or before the time + 1 ms), as
@@ -32,7 +32,11 @@
 // the seek has landed on its frame (stepped back where mpv landed a frame late), and playback then
 // starts from that frame. mpv readies the sound at the speed it has as a seek lands, and a speed
 // other than that one would put the sound's clock out of step with the picture: forward play at a
-// new speed starts with an exact seek to the frame shown.
+// new speed starts with an exact seek to the frame shown. So does a change of speed during play
+// that would move the sound's clock by more than a few frames (mpv counts the sound it holds as
+// played at the new speed): mpv pauses, the frames it had given its video output show, and play
+// goes on from the next frame once the seek has landed. A smaller change (a step of a slow
+// motion's ramp) goes to mpv at once, or in steps of a frame's move each, without a seek.
 //
 // Reverse rates are played by stepping backwards with exact seeks on a timer (mpv's own
 // backward mode is slow on long H.264 groups); the time moves at the asked rate, and frames are
@@ -211,6 +215,7 @@ private:
     void handleDisplaySize();
     void handleSeekable(bool seekable);
     void handlePauseApplied();
+    void handleSpeedPauseApplied();
 
     // MediaPlayer.cpp: item and rate.
     void observeProperties();
@@ -238,11 +243,15 @@ private:
     void applyRate();
     void updateRate(double rate);
     void startForwardPlay();
+    // How far mpv's clock for the sound would move, in frames, at this speed now.
+    double soundClockJumpFrames(double speed) const;
+    void stepSpeedTowardsRate();
     static double mpvSpeed(double rate);
     void setMpvSpeed(double speed);
     void pauseMpv(quint64 replyId = 0);
     bool exactSeekPending() const;
     void readySoundForSpeed();
+    void handleFramesShownTick();
     void playedToEnd();
     void setMpvFlag(const char* name, bool value, quint64 replyId = 0);
     void setMpvDouble(const char* name, double value);
@@ -352,6 +361,13 @@ private:
     std::unique_ptr<FrameScrubber> m_scrubber; // made by the first scrub of an item
     bool m_scrubbing = false;                  // its frames stand in for mpv's picture
     quint64 m_scrubSerial = 0;                 // counts scrub() calls
+
+    QTimer m_speedStepTimer; // steps mpv's speed towards the rate (stepSpeedTowardsRate)
+    // Paused during play for a new speed: the pause's reply, then until the frames mpv gave its
+    // video output have shown.
+    quint64 m_speedPauseReplyId = 0;
+    QTimer m_framesShownTimer;
+    QElapsedTimer m_framesShownSince;
 
     QTimer m_reverseTimer;
     QElapsedTimer m_reverseClock;

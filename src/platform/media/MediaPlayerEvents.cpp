@@ -83,6 +83,8 @@ void MediaPlayer::handleEvent(const mpv_event& event)
     case MPV_EVENT_SET_PROPERTY_REPLY:
         if (event.reply_userdata != 0 && event.reply_userdata == m_pauseReplyId)
             handlePauseApplied();
+        else if (event.reply_userdata != 0 && event.reply_userdata == m_speedPauseReplyId)
+            handleSpeedPauseApplied();
         break;
     default:
         break;

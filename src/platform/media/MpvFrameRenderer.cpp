@@ -81,8 +81,8 @@ public:
         for (QImage& picture : m_pictures)
             if (picture.size() == size && picture.isDetached())
                 return picture;
-        // The main thread's frame, the one waiting for it and the one drawn now, and one spare.
-        constexpr std::size_t kKept = 4;
+        // The main thread's frame, those waiting for it and the one drawn now.
+        constexpr std::size_t kKept = MpvFrameRenderer::kQueuedFrames + 2;
         m_pictures.erase(std::remove_if(m_pictures.begin(), m_pictures.end(),
                                         [&](const QImage& picture) { return picture.size() != size; }),
                          m_pictures.end());

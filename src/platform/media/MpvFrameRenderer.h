@@ -91,12 +91,29 @@ public:
         return m_wanted || m_finished < m_rendersBegun;
     }
 
+    // Whether a render is on its way, mpv asked for one less than `sinceAsked` ago, or one ended
+    // less than `sinceRendered` ago.
+    bool rendersWithin(std::chrono::steady_clock::duration sinceAsked,
+                       std::chrono::steady_clock::duration sinceRendered)
+    {
+        const std::lock_guard lock(m_mutex);
+        const auto now = std::chrono::steady_clock::now();
+        return m_wanted || m_finished < m_rendersBegun || now - m_lastWake < sinceAsked ||
+               now - m_lastFinish < sinceRendered;
+    }
+
     // The ticket the next render will have: frames with a lower one were begun before now.
     quint64 nextTicket()
     {
         const std::lock_guard lock(m_mutex);
         return m_rendersBegun + 1;
     }
+
+    // Frames wait for the main thread rather than be replaced when it comes late for one: each
+    // is painted, one a repaint, until it has caught up. A main thread held up for a while (a
+    // screen's work as the speed changes, on a busy machine) is six frames behind at 30 fps in
+    // 200 ms.
+    static constexpr std::size_t kQueuedFrames = 6;
 
     // The oldest frame rendered and not taken yet (or, with `newest`, the latest, the older ones
     // let go), and how many wait after it.
@@ -134,6 +151,7 @@ private:
         {
             const std::lock_guard lock(self->m_mutex);
             self->m_wanted = true;
+            self->m_lastWake = std::chrono::steady_clock::now();
         }
         self->m_wake.notify_all();
     }
@@ -170,6 +188,7 @@ private:
                 m_frames.push_back(std::move(frame));
             }
             m_finished = ticket;
+            m_lastFinish = std::chrono::steady_clock::now();
             m_done.notify_all();
             if (rendered && m_rendered) {
                 lock.unlock();
@@ -188,14 +207,13 @@ private:
     std::condition_variable m_wake;
     std::condition_variable m_done;
     bool m_wanted = false;
+    std::chrono::steady_clock::time_point m_lastWake;   // mpv's last ask for a render
+    std::chrono::steady_clock::time_point m_lastFinish; // the last render's end
     bool m_stopping = false;
     quint64 m_rendersBegun = 0;
     quint64 m_finished = 0;
     QSize m_pictureSize{64, 64};
     QList<QSize> m_scaledSizes;
-    // Frames wait for the main thread rather than be replaced when it comes late for one: each
-    // is painted, one a repaint, until it has caught up.
-    static constexpr std::size_t kQueuedFrames = 3;
     std::deque<MpvRenderedFrame> m_frames;
 };
 

@@ -7,6 +7,7 @@
 #include <QOpenGLContext>
 
 #include <algorithm>
+#include <chrono>
 #include <mutex>
 #include <utility>
 
@@ -136,6 +137,15 @@ void MpvRenderHost::drawShownFrame()
         return;
     if (m_renderer->renderAndWait())
         adoptWaitingFrames();
+}
+
+bool MpvRenderHost::mayHandOnAFrame(double frameSeconds, double slackSeconds) const
+{
+    const auto duration = [](double seconds) {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(
+            std::chrono::duration<double>(seconds));
+    };
+    return m_renderer->rendersWithin(duration(frameSeconds + slackSeconds), duration(slackSeconds));
 }
 
 void MpvRenderHost::renderNow()

@@ -104,6 +104,13 @@ public:
     // render thread may not have reached yet when the player heard of the end.
     void drawShownFrame();
 
+    // Whether mpv may still hand on a frame it has on its way (paused, mpv's video output still
+    // shows the frames it was given ahead of their time): a render it asked for is not done, it
+    // asked for one less than a frame's time and the slack ago (it asks a frame's time after the
+    // one before), or a render ended less than the slack ago (it asks for the next one it holds
+    // as the last is done).
+    bool mayHandOnAFrame(double frameSeconds, double slackSeconds) const;
+
     // The surfaces showing the host, with their sizes in device pixels.
     void setViewSize(const QObject* view, QSize devicePixels);
     void removeView(const QObject* view);
