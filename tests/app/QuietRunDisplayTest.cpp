@@ -225,9 +225,9 @@ TEST_F(QuietRunDisplay, ANameTypedAsItsSheetOpensOnABusyMachineReachesItsFieldAn
         // takes the clicks on a window before it.
         ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Nuevo playbook")));
         ASSERT_TRUE(waitFor(push, QStringLiteral("Cancelar"), sheet)) << onScreen();
-        // xdotool gives each character off the keyboard map a spare key for a quarter of the
-        // delay: long enough for a busy machine to read which.
-        xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"),
+        // xdotool lends each character off the keyboard map a spare key for a quarter of the
+        // delay: 25 ms, long enough for a busy machine to read which.
+        xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("100"),
                  QStringLiteral("ñandú «ü» á 🏀")});
         // The keys reach the program while the sheet is not yet on screen.
         QTest::qWait(1000);

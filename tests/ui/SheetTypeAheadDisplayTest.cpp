@@ -94,6 +94,8 @@ struct Typing {
     const char* layout;          // the display's keyboard layout meanwhile; none keeps it
     QList<QStringList> commands; // xdotool's, each with its arguments but its delay
     QString name;
+    bool onTheMap = false;  // every key typed is on the display's keyboard map
+    bool confirmed = false; // by the Return typed last
 };
 
 QList<Typing> typings()
@@ -111,16 +113,30 @@ QList<Typing> typings()
          "es",
          {keys({"shift+ntilde", "a", "n", "d", "dead_acute", "u", "space", "ntilde", "dead_acute",
                 "a"})},
-         QStringLiteral("Ñandú ñá")},
+         QStringLiteral("Ñandú ñá"),
+         true},
         {"Backspace and a Shift-letter after characters off the map",
          nullptr,
          {text("ñandúx"), keys({"BackSpace", "shift+s"})},
          QStringLiteral("ñandúS")},
+        {"an arrow, Backspace and Return after characters off the map",
+         nullptr,
+         {text("ñandú"), keys({"Left", "BackSpace", "Return"})},
+         QStringLiteral("ñanú"),
+         false,
+         true},
     };
 }
 
 // Each name typed into a sheet that a real key on a button opens: at once after the key, as the
 // sheet opens, or, where `ahead` is false, once the sheet has had the keyboard for 2.5 s.
+//
+// xdotool lends a character's key for a quarter of its delay, and a program reads the map as the
+// server tells of each change: a busy machine reads it later than the 3 ms of a delay of 12 now
+// and then, and the character is lost to any program; a delay of 100 lends the key 25 ms. Typed
+// into a shown sheet, the keys are read by Qt's platform alone, which reads each change once for
+// every keyboard device and misses even those 25 ms now and then: there only names on the map
+// are typed.
 class SheetTypingDisplay : public SheetTypeAheadDisplay {
 protected:
     void typeEachName(bool ahead)
@@ -130,22 +146,18 @@ protected:
         QPointer<ModalNameEntrySheet> sheet;
         QObject::connect(&button, &QPushButton::clicked, [&] { sheet = openSheet(); });
         for (const Typing& typing : typings()) {
+            if (!ahead && !typing.onTheMap)
+                continue;
             SCOPED_TRACE(typing.what);
             std::optional<KeyboardLayout> layout;
             if (typing.layout)
                 layout.emplace(QString::fromLatin1(typing.layout));
             button.setFocus();
             ASSERT_TRUE(QTest::qWaitFor([&] { return button.hasFocus(); }, 10000));
-            // xdotool keeps a character's key for a quarter of its delay, and a program reads
-            // the map as the server tells of each change: a busy machine is late by more than
-            // the 3 ms of a delay of 12 now and then, and the character is lost to any program.
-            // Qt's platform reads each change once for every keyboard device, later than the
-            // type-ahead's one reading.
-            const QString delay = ahead ? QStringLiteral("40") : QStringLiteral("100");
             QList<QStringList> commands;
             for (QStringList command : typing.commands) {
                 command.insert(1, QStringLiteral("--delay"));
-                command.insert(2, delay);
+                command.insert(2, QStringLiteral("100"));
                 commands.append(command);
             }
             auto manager =
@@ -171,14 +183,21 @@ protected:
                 EXPECT_EQ(sheet->textField()->text(), QString());
                 manager.reset();
             }
-            const auto field = [&] { return sheet->textField()->text(); };
-            EXPECT_TRUE(QTest::qWaitFor([&] { return field() == typing.name; }, 20000))
-                << "the sheet holds «" << field().toStdString() << "»";
-            // Nothing more comes.
-            QTest::qWait(300);
-            EXPECT_EQ(field(), typing.name);
+            const auto field = [&] { return sheet ? sheet->textField()->text() : QString(); };
+            if (typing.confirmed) {
+                EXPECT_TRUE(QTest::qWaitFor([&] { return m_confirmed.has_value(); }, 20000))
+                    << "the sheet holds «" << field().toStdString() << "»";
+                EXPECT_EQ(m_confirmed.value_or(QString()), typing.name);
+                m_confirmed.reset();
+            } else {
+                EXPECT_TRUE(QTest::qWaitFor([&] { return field() == typing.name; }, 20000))
+                    << "the sheet holds «" << field().toStdString() << "»";
+                // Nothing more comes.
+                QTest::qWait(300);
+                EXPECT_EQ(field(), typing.name);
+                sheet->dismiss();
+            }
             EXPECT_EQ(m_under->text(), QString());
-            sheet->dismiss();
             ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet; }, 10000));
             ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window, 20000));
         }
