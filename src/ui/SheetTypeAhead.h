@@ -7,10 +7,12 @@ class QWindow;
 // it the keyboard, the X server sends the keys to the window under it, which the sheet blocks,
 // and Qt drops them; on a busy machine that takes long enough for the first letters of a name
 // typed right after the click to vanish. From holdTypedKeys() on, the keys that reach the sheet
-// or a window it blocks are kept, and releaseTypedKeys() hands them to the sheet in the order
-// they were typed, through the X server, so they arrive as typed keys (input method, modifiers,
-// the focused widget). A sheet hidden before then drops them, as Qt did. Off X11 nothing is kept.
-// Main thread only.
+// or a window it blocks are kept with what each meant as it was typed, and releaseTypedKeys()
+// hands them to the sheet in the order they were typed: through the X server, so they arrive as
+// typed keys (input method, dead keys, modifiers, the focused widget), where the keyboard map
+// still gives their codes that meaning; else as the characters they typed (a tool that types a
+// character off the map lends it a spare key for a moment). A sheet hidden before then drops
+// them, as Qt did. Off X11 nothing is kept. Main thread only.
 void holdTypedKeys(QWidget* sheet);
 // Once the sheet has the keyboard and the widget meant to take the typing has the focus.
 void releaseTypedKeys(QWidget* sheet);

@@ -207,8 +207,9 @@ TEST_F(QuietRunDisplay, AWalkThroughTheOtherScreensWritesNothingOfItsOwn)
 
 // A coach who types a new playbook's name right after the click, on a machine so busy that the
 // window manager shows the sheet only later (held still here): the keys, which the X server
-// sends to the window under the sheet meanwhile, all reach the sheet's field, in order, and the
-// program writes nothing of it.
+// sends to the window under the sheet meanwhile, all reach the sheet's field, in order, as the
+// characters typed, though those off the keyboard map were typed on keys that mean others by
+// then; and the program writes nothing of it.
 TEST_F(QuietRunDisplay, ANameTypedAsItsSheetOpensOnABusyMachineReachesItsFieldAndWritesNothing)
 {
     const QString push = QStringLiteral("push button");
@@ -220,19 +221,25 @@ TEST_F(QuietRunDisplay, ANameTypedAsItsSheetOpensOnABusyMachineReachesItsFieldAn
     {
         const HeldWindowManager manager(m_program->processId());
         ASSERT_TRUE(manager.held()) << "no window manager of this display to hold";
+        // Pressed as a screen reader presses it: a click would wait for the manager, which
+        // takes the clicks on a window before it.
         ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Nuevo playbook")));
         ASSERT_TRUE(waitFor(push, QStringLiteral("Cancelar"), sheet)) << onScreen();
-        m_bus.typeText(QStringLiteral("Ataque"));
+        // xdotool lends each character off the keyboard map a spare key for a quarter of the
+        // delay: 25 ms, long enough for a busy machine to read which.
+        xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("100"),
+                 QStringLiteral("ñandú «ü» á 🏀")});
         // The keys reach the program while the sheet is not yet on screen.
         QTest::qWait(1000);
     }
-    m_bus.typeText(QStringLiteral(" final"));
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("12"),
+             QStringLiteral(" final")});
     const auto field = m_bus.waitFor(m_program->processId(), [&](const auto& node) {
         return node.role == QStringLiteral("text") && node.window == sheet;
     });
     ASSERT_TRUE(field) << onScreen();
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return m_bus.textOf(*field) == QStringLiteral("Ataque final"); }, 30000))
+    const QString name = QStringLiteral("ñandú «ü» á 🏀 final");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_bus.textOf(*field) == name; }, 30000))
         << "the field holds «" << m_bus.textOf(*field).toStdString() << "»";
 
     ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Cancelar"), sheet));

@@ -10,6 +10,8 @@
 // had the server to itself (a grab of a moment), it would stop every other program's requests
 // with it; and, where a program is named, once the keyboard is at a window of that program (the
 // manager may give it to a window of its own for a moment, which would take what is typed).
+// Clicks wait for it too (openbox takes a click on a window before the window does, and hands it
+// on): while it is held, press buttons over the accessibility bus or with keys.
 class HeldWindowManager {
 public:
     explicit HeldWindowManager(qint64 keyboardAtProcess = 0);
