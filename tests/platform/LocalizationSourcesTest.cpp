@@ -511,6 +511,9 @@ const QList<ListedTexts>& notShown()
          {"QAccessibleTable::child: Invalid index", "QAccessibleTable::cellAt: invalid index",
           "QAccessibleTree::indexFromLogical: invalid index", "Requested invalid tree cell"},
          "Qt's own warnings, matched to keep them off the terminal"},
+        {"src/ui/SheetTypeAhead.cpp",
+         {"Shift", "Lock", "Control"},
+         "the keyboard map's own names of its modifiers"},
     };
     return listed;
 }
