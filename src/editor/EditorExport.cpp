@@ -3,7 +3,6 @@
 #include "editor/EditorTimeline.h"
 #include "editor/EditorVideoFile.h"
 #include "export/ClipsExportRun.h"
-#include "export/ExportAudioRenderer.h"
 #include "export/ExportFiles.h"
 #include "export/ExportItemLanes.h"
 #include "export/ExportOptions.h"
@@ -14,7 +13,6 @@
 #include "export/VideoExportJob.h"
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
-#include "platform/media/MediaAsset.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -40,24 +38,19 @@ constexpr QSize kSoundOnlyMovieSize{1920, 1080};
 
 SourceProbe probeSource(const QString& path)
 {
+    // Gone since the sources were listed, or no file's own bytes, or a file that opens as
+    // neither a video nor a sound: left out, as the preview passes over it.
+    const EditorVideoFileRead read = editorReadVideoFile(path);
     SourceProbe probe;
-    // Gone since the sources were listed, or no file's own bytes.
-    if (!editorVideoFileIsThere(path))
-        return probe;
-    const MediaAsset asset = MediaAsset::load(path);
-    if (asset.isValid() && asset.naturalSize().isValid() && !asset.naturalSize().isEmpty()) {
-        probe.readable = probe.picture = true;
-        probe.seconds = asset.durationSeconds();
-        probe.uprightSize = asset.naturalSize();
-        // A variable-rate video keeps its base rate where the average would drop frames, as the
-        // clips export does.
-        const double base = asset.baseFrameRate();
-        const bool variable = base > asset.nominalFrameRate() + 0.5 && base <= 60.0;
-        probe.rate = exportFrameRate(variable ? base : asset.nominalFrameRate());
-    } else if (const std::optional<double> sound = ExportAudioRenderer::soundDurationSeconds(path)) {
-        probe.readable = true;
-        probe.seconds = *sound;
-    }
+    probe.readable = read.opens();
+    probe.picture = read.picture;
+    probe.seconds = read.durationSeconds;
+    probe.uprightSize = read.uprightSize;
+    // A variable-rate video keeps its base rate where the average would drop frames, as the
+    // clips export does.
+    const double base = read.baseFrameRate;
+    const bool variable = base > read.nominalFrameRate + 0.5 && base <= 60.0;
+    probe.rate = exportFrameRate(variable ? base : read.nominalFrameRate);
     return probe;
 }
 

@@ -163,7 +163,7 @@ void EditorView::applyClipPlaybackRate()
         return;
     const double speed = m_selectedEditorClip->speed;
     const float rate = float(speed);
-    if (openFailed()) {
+    if (openFailed() || selectedClipLacksVideo()) {
         // The clip has no video to play: playback goes on past it as it would have begun here.
         if (speed > 0) {
             m_isPlaying = true;

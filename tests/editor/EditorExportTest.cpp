@@ -409,6 +409,7 @@ namespace {
 EditorViewInputs oneClipProject(const Media& media)
 {
     EditorViewInputs inputs;
+    inputs.readVideoFile = editorTestVideoRead;
     inputs.project.id = QUuid::createUuid();
     inputs.project.name = QStringLiteral("Partido 3");
     inputs.project.videoTracks = {editorTestTrack({editorTestClip(media, 0, 0, 480)})};
