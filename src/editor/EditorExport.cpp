@@ -184,9 +184,10 @@ public:
             return failed(exportFolderIssueMessage(*m_folderIssue));
         if (m_unwritten)
             return failed(unwrittenMessage());
-        // A movie of none of its clips is no movie: the failure names those past their end.
-        if (m_written.isEmpty() && !m_result.pastVideoEnd.isEmpty())
-            return failed(withPastVideoEndItems(QString(), m_result.pastVideoEnd));
+        // A movie of none of its clips is no movie: the failure says which were left out, those
+        // without their video file and those past its end.
+        if (m_written.isEmpty() && (m_result.leftOut > 0 || !m_result.pastVideoEnd.isEmpty()))
+            return failed(withPastVideoEndItems(missingVideosMessage(), m_result.pastVideoEnd));
         if (m_written.isEmpty())
             return finish(EditorExportResult::Outcome::noClips);
         report(0.8, localizedAppString(QStringLiteral("editor.export.exportando.video")));
@@ -305,6 +306,14 @@ private:
                 m_result.pastVideoEnd << editorClipName(
                     int(i + 1), poolMedia(m_input.sequence[i], m_input.mediaPool));
         }
+    }
+
+    QString missingVideosMessage() const
+    {
+        if (m_result.leftOut == 0)
+            return {};
+        return localizedAppFormat(QStringLiteral("editor.export.omitidos.sin.video.fmt"),
+                                  {qint64(m_result.leftOut)});
     }
 
     QString unwrittenMessage() const
