@@ -275,7 +275,7 @@ private:
     void clearPreviewNotice();
     // Play was asked of a player at the end of its file, or of one that could not open it, which
     // stays stopped: playback goes on with the next clip (or ends), as at an out point; reverse
-    // play ends.
+    // play ends. Unless a pause, or another clip, is asked before it runs.
     void moveOnIfPlayRefused();
     // Whether the preview's player could not open its file.
     bool openFailed() const;
@@ -408,6 +408,9 @@ private:
     std::optional<EditorVideoFileState> m_previewFileState;
     EditorSpeedMode m_speedMode;
     bool m_isMuted = false;
+    // Pauses asked (K, Space, a step, a drag along the bar): a play or an end heard before one is
+    // not played on after it. The player's ticks, which follow its rate, cannot tell.
+    int m_pausesAsked = 0;
 
     // Where the preview lands once a player made for a scrub is ready for its queued steps.
     std::optional<Landing> m_pendingLanding;

@@ -379,6 +379,7 @@ void EditorView::togglePlayPause()
 
 void EditorView::pausePreview()
 {
+    ++m_pausesAsked;
     if (!m_previewPlayer)
         return;
     m_reachedBackwardsClipId.reset();
@@ -442,15 +443,22 @@ bool EditorView::atOutPoint() const
 
 void EditorView::moveOnIfPlayRefused()
 {
-    // Queued: the caller records the playback it asked for first.
+    // Queued: the caller records the playback it asked for first. The ticks of the stopped
+    // player that come meanwhile say it does not play; only a pause or another clip asked since
+    // drops the play asked.
     std::weak_ptr<AppStatePlayer> weak = m_previewPlayer;
+    const std::optional<QUuid> clipId =
+        m_selectedEditorClip ? std::optional(m_selectedEditorClip->id) : std::nullopt;
+    const int pauses = m_pausesAsked;
     QMetaObject::invokeMethod(
         this,
-        [this, weak] {
+        [this, weak, clipId, pauses] {
             const auto player = weak.lock();
             if (!player || player != m_previewPlayer || !m_selectedEditorClip ||
-                player->rate() != 0 || !m_isPlaying)
+                m_selectedEditorClip->id != clipId || player->rate() != 0 ||
+                pauses != m_pausesAsked)
                 return;
+            m_isPlaying = true;
             // Reverse play keeps within its clip: it ends where it cannot go on.
             if (m_speedMode.kind == EditorSpeedMode::Kind::reverse)
                 endPlayback(player.get());
@@ -475,9 +483,11 @@ void EditorView::leaveUnopenedFile()
     // As it was when the player was made: changed since, it is read again as it is reached.
     if (m_currentMediaURL && m_previewFileState)
         m_videoFileOpens.insert(*m_currentMediaURL, {*m_previewFileState, false});
+    const bool playAsked = m_isPlaying || m_previewPlayer->rate() != 0;
     if (m_previewPlayer->rate() != 0)
         m_previewPlayer->setRate(0);
-    moveOnIfPlayRefused();
+    if (playAsked)
+        moveOnIfPlayRefused();
     emit playbackChanged();
 }
 
