@@ -3,7 +3,6 @@
 #include "editor/EditorTimeline.h"
 #include "editor/EditorVideoFile.h"
 #include "export/ClipsExportRun.h"
-#include "export/ExportAudioRenderer.h"
 #include "export/ExportFiles.h"
 #include "export/ExportItemLanes.h"
 #include "export/ExportOptions.h"
@@ -14,7 +13,6 @@
 #include "export/VideoExportJob.h"
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
-#include "platform/media/MediaAsset.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -40,24 +38,19 @@ constexpr QSize kSoundOnlyMovieSize{1920, 1080};
 
 SourceProbe probeSource(const QString& path)
 {
+    // Gone since the sources were listed, or no file's own bytes, or a file that opens as
+    // neither a video nor a sound: left out, as the preview passes over it.
+    const EditorVideoFileRead read = editorReadVideoFile(path);
     SourceProbe probe;
-    // Gone since the sources were listed, or no file's own bytes.
-    if (!editorVideoFileIsThere(path))
-        return probe;
-    const MediaAsset asset = MediaAsset::load(path);
-    if (asset.isValid() && asset.naturalSize().isValid() && !asset.naturalSize().isEmpty()) {
-        probe.readable = probe.picture = true;
-        probe.seconds = asset.durationSeconds();
-        probe.uprightSize = asset.naturalSize();
-        // A variable-rate video keeps its base rate where the average would drop frames, as the
-        // clips export does.
-        const double base = asset.baseFrameRate();
-        const bool variable = base > asset.nominalFrameRate() + 0.5 && base <= 60.0;
-        probe.rate = exportFrameRate(variable ? base : asset.nominalFrameRate());
-    } else if (const std::optional<double> sound = ExportAudioRenderer::soundDurationSeconds(path)) {
-        probe.readable = true;
-        probe.seconds = *sound;
-    }
+    probe.readable = read.opens();
+    probe.picture = read.picture;
+    probe.seconds = read.durationSeconds;
+    probe.uprightSize = read.uprightSize;
+    // A variable-rate video keeps its base rate where the average would drop frames, as the
+    // clips export does.
+    const double base = read.baseFrameRate;
+    const bool variable = base > read.nominalFrameRate + 0.5 && base <= 60.0;
+    probe.rate = exportFrameRate(variable ? base : read.nominalFrameRate);
     return probe;
 }
 
@@ -191,9 +184,10 @@ public:
             return failed(exportFolderIssueMessage(*m_folderIssue));
         if (m_unwritten)
             return failed(unwrittenMessage());
-        // A movie of none of its clips is no movie: the failure names those past their end.
-        if (m_written.isEmpty() && !m_result.pastVideoEnd.isEmpty())
-            return failed(withPastVideoEndItems(QString(), m_result.pastVideoEnd));
+        // A movie of none of its clips is no movie: the failure says which were left out, those
+        // without their video file and those past its end.
+        if (m_written.isEmpty() && (m_result.leftOut > 0 || !m_result.pastVideoEnd.isEmpty()))
+            return failed(withPastVideoEndItems(missingVideosMessage(), m_result.pastVideoEnd));
         if (m_written.isEmpty())
             return finish(EditorExportResult::Outcome::noClips);
         report(0.8, localizedAppString(QStringLiteral("editor.export.exportando.video")));
@@ -312,6 +306,14 @@ private:
                 m_result.pastVideoEnd << editorClipName(
                     int(i + 1), poolMedia(m_input.sequence[i], m_input.mediaPool));
         }
+    }
+
+    QString missingVideosMessage() const
+    {
+        if (m_result.leftOut == 0)
+            return {};
+        return localizedAppFormat(QStringLiteral("editor.export.omitidos.sin.video.fmt"),
+                                  {qint64(m_result.leftOut)});
     }
 
     QString unwrittenMessage() const

@@ -25,7 +25,9 @@ struct EditorExportResult {
     int leftOut = 0;      // clips whose media or file could not be found or read
     // Clips left out because they start at or after the end of their video, named, in order.
     QStringList pastVideoEnd;
-    QString errorMessage; // of a failure; a movie with none of its clips names them
+    // Of a failure; a movie with none of its clips says which were left out: how many lack
+    // their video file, and the names of those past their video's end.
+    QString errorMessage;
 };
 
 // Probes each source once, then renders the clips with the export engine at the first exported
@@ -34,7 +36,8 @@ struct EditorExportResult {
 // H.264/AAC MP4 as soon as those before it are (MontageJoinStream). The movie is moved into place
 // only when complete: a failure or a cancel leaves a file already at the output as it was. A clip
 // that starts at or after the end of its video is left out and named; one that only ends past it
-// is cut there.
+// is cut there. A clip whose media or file is missing, or whose file does not open
+// (EditorVideoFile.h), is left out and counted.
 // `progress` is called with 0.1 + 0.7 × i ÷ N as clip i is taken, in order, and 0.8 before the
 // last join. A folder that takes no file (or no more: a full disk) fails the export naming it.
 //

@@ -1,10 +1,11 @@
 #include "editor/EditorView.h"
 
 #include "export/ExportCancellation.h"
-#include "platform/media/MediaAsset.h"
+#include "platform/MainThreadHandOff.h"
 
 #include <QDateTime>
 #include <QMetaObject>
+#include <QPointer>
 
 #include <algorithm>
 #include <cmath>
@@ -106,33 +107,58 @@ std::optional<Media> EditorView::mediaFor(const EditorClip& clip) const
     return media;
 }
 
-// The file's header says where the picture ends, which no media records (the length of a file
-// is its sound's when that runs on), and the rate and the length of the video that the media of
-// an analysis the store listed without reading it whole records neither of (0).
+// The file's header says whether it opens and where the picture ends, which no media records
+// (the length of a file is its sound's when that runs on), and the rate and the length of the
+// video that the media of an analysis the store listed without reading it whole records neither
+// of (0). Read again once the file changed on disk.
 void EditorView::readClipVideos()
 {
     for (const EditorClip& clip : ::timelineVideoClips(m_currentProject)) {
         const std::optional<Media> media =
             editorMediaFor(clip.mediaId, m_inputs.mediaItems, m_importedMediaItems);
-        if (!media || m_readVideos.contains(media->id) || !videoFileIsThere(*media))
+        const std::optional<EditorVideoFileState> state =
+            media ? videoFileStateNow(*media) : std::nullopt;
+        if (!state)
+            continue;
+        if (const auto read = m_readVideos.constFind(media->id);
+            read != m_readVideos.constEnd() && read->readAt == *state)
             continue;
         const QString path = media->videoPath->toLocalFile();
+        const QUrl url = *media->videoPath;
         const QUuid mediaId = media->id;
-        m_readVideos.insert(mediaId, {});
-        const auto read = m_inputs.readVideoFile ? m_inputs.readVideoFile : &MediaAsset::loadAsync;
-        read(path, this, [this, mediaId](const MediaAsset& asset) {
-            if (!asset.isValid())
-                return;
-            ReadVideo& read = m_readVideos[mediaId];
-            read.fps = asset.nominalFrameRate();
-            const double seconds = asset.durationSeconds();
-            read.durationMs = std::isfinite(seconds) && seconds > 0 ? qint64(seconds * 1000) : 0;
-            const double videoEnd = asset.videoEndSeconds();
-            read.videoEndMs = std::isfinite(videoEnd) && videoEnd > 0 ? videoEnd * 1000 : 0;
-            if (m_selectedEditorClip && m_selectedEditorClip->mediaId == mediaId)
-                keepPlayerToSelectedClip();
+        m_readVideos[mediaId].readAt = *state; // what an earlier read said holds meanwhile
+        const std::function<EditorVideoFileRead(const QString&)> read =
+            m_inputs.readVideoFile ? m_inputs.readVideoFile : &editorReadVideoFile;
+        QPointer<EditorView> self(this);
+        handOffToThreadPool([self, read, path, url, mediaId, state = *state] {
+            const EditorVideoFileRead contents = read(path);
+            handOffToMainThread([self, url, mediaId, state, contents] {
+                if (self)
+                    self->takeVideoRead(url, mediaId, state, contents);
+            });
         });
     }
+}
+
+void EditorView::takeVideoRead(const QUrl& url, const QUuid& mediaId,
+                               const EditorVideoFileState& state,
+                               const EditorVideoFileRead& contents)
+{
+    const auto read = m_readVideos.find(mediaId);
+    if (read == m_readVideos.end() || read->readAt != state)
+        return; // read again since
+    if (const auto known = m_videoFileOpens.constFind(url);
+        known == m_videoFileOpens.constEnd() || known->state != state)
+        m_videoFileOpens.insert(url, {state, contents.opens()});
+    if (!contents.picture)
+        return;
+    read->fps = contents.nominalFrameRate;
+    const double seconds = contents.durationSeconds;
+    read->durationMs = std::isfinite(seconds) && seconds > 0 ? qint64(seconds * 1000) : 0;
+    const double videoEnd = contents.videoEndSeconds;
+    read->videoEndMs = std::isfinite(videoEnd) && videoEnd > 0 ? videoEnd * 1000 : 0;
+    if (m_selectedEditorClip && m_selectedEditorClip->mediaId == mediaId)
+        keepPlayerToSelectedClip();
 }
 
 qint64 EditorView::mediaDurationMsFor(const QUuid& clipId) const

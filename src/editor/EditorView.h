@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/EditorTimeline.h"
+#include "editor/EditorVideoFile.h"
 #include "model/AnalysisSnapshot.h"
 #include "model/EditorProjectSnapshot.h"
 #include "model/Mark.h"
@@ -21,7 +22,6 @@
 
 struct KeyEventInfo;
 class ExportCancellation;
-class MediaAsset;
 
 // The transport's shuttle: fast forward or backward at speedSteps[level], or no shuttle speed.
 struct EditorSpeedMode {
@@ -49,11 +49,11 @@ struct EditorViewInputs {
     // The folder the export's save panel opens at (the preferences' export folder); none: the
     // panel's own.
     std::function<QString()> exportFolder;
-    // Reads what the file of a clip's video says of itself, calling `done` on the main thread
-    // unless `context` went first; none: MediaAsset::loadAsync.
-    std::function<void(const QString& path, QObject* context,
-                       std::function<void(const MediaAsset&)> done)>
-        readVideoFile;
+    // Reads what the file of a clip's video holds. It blocks: the reads made ahead (as the
+    // project opens, after an edit, as a player is made) run off the main thread; a file reached
+    // that none of them read as it is now is read on the main thread, at once. None:
+    // editorReadVideoFile.
+    std::function<EditorVideoFileRead(const QString& path)> readVideoFile;
 };
 
 // The editor screen's state and operations: the working copy of the project, the preview's
@@ -236,24 +236,35 @@ private:
     // The clip's media, with what its file said of a rate or a length the media does not record.
     std::optional<Media> mediaFor(const EditorClip& clip) const;
     // Whether the editor has the clip's video: its media is in the lists and names a file that is
-    // there (editorVideoFileOf), asked as the clip is reached. A clip without one has nothing to
-    // show, and no other file's picture may stand for it: the preview never selects it, playback,
-    // steps, jumps and the clip buttons pass over it, and the timeline's times go to the clips
-    // that can be shown (a time in such a clip counts as one between them, or before the first or
-    // after the last of them).
+    // there and opens (EditorVideoFile.h), asked as the clip is reached. A clip without one has
+    // nothing to show, and no other file's picture may stand for it: the preview never selects
+    // it, playback, steps, jumps and the clip buttons pass over it, and the timeline's times go
+    // to the clips that can be shown (a time in such a clip counts as one between them, or before
+    // the first or after the last of them). A clip shown when its file went or broke is left the
+    // same way by play, steps and jumps.
     bool hasVideo(const EditorClip& clip) const;
-    // The media's file is there now, looked at once a turn of the event loop.
-    bool videoFileIsThere(const Media& media) const;
+    // The media's file is there now and opens: looked at once a turn of the event loop, and read
+    // once each time it changed (see readVideoFile), or known not to open since its player
+    // failed on it as it is.
+    bool videoFileOpens(const Media& media) const;
+    // The state of the media's file now, looked at once a turn of the event loop.
+    std::optional<EditorVideoFileState> videoFileStateNow(const Media& media) const;
+    EditorVideoFileRead readVideoFile(const QString& path) const;
+    // The clip shown lost its video: its file went or broke since it was shown.
+    bool selectedClipLacksVideo() const;
     // The timeline's video clips that have their video, in order.
     QList<EditorClip> clipsWithVideo() const;
     std::optional<EditorClip> neighbourClipWithVideo(const EditorClip& clip, int direction) const;
-    // Reads once, off the main thread, what the file of each clip's video says of itself.
+    // Reads off the main thread what the file of each clip's video holds, once for each state of
+    // the file.
     void readClipVideos();
+    void takeVideoRead(const QUrl& url, const QUuid& mediaId, const EditorVideoFileState& state,
+                       const EditorVideoFileRead& contents);
     // The clip made the previewed one, as the user or playback moves there.
     // The clip in the preview, at its in point, or (`seeksToStart` false) for the caller's seek
     // into it: the picture goes there straight, not by the in point.
     void showClip(const EditorClip& clip, bool seeksToStart = true);
-    // Whether the preview's player is of the media's file.
+    // Whether the preview's player is of the media's file, as the file is now.
     bool showsVideoOf(const Media& media) const;
     // The length of the clip's video: where its picture ends in the file once that is read (its
     // sound may run on), else the player's length of the file, else the media's.
@@ -264,12 +275,12 @@ private:
     void clearPreviewNotice();
     // Play was asked of a player at the end of its file, or of one that could not open it, which
     // stays stopped: playback goes on with the next clip (or ends), as at an out point; reverse
-    // play ends.
+    // play ends. Unless a pause, or another clip, is asked before it runs.
     void moveOnIfPlayRefused();
     // Whether the preview's player could not open its file.
     bool openFailed() const;
     // The player failed to open: it shows nothing, so it stops, and playback goes on past the
-    // clip.
+    // clip; the file as it is counts as one that does not open.
     void leaveUnopenedFile();
     // Whether the preview's time is at the selected clip's out point.
     bool atOutPoint() const;
@@ -323,6 +334,10 @@ private:
     // A jump's move to a source time of the selected clip: never outside the clips, on into the
     // next or previous one across an out or in point.
     void moveAlongClips(double targetSeconds, int direction);
+    // A step off the clip, or from one with no frame to show: the next clip's first frame
+    // (direction 1) or the previous one's last (-1), as playback passes over it; with none
+    // nothing moves.
+    void stepOffClipWithoutFrames(const EditorClip& clip, int direction);
     // The clip shown at a source time, the time following it.
     void showClipAt(const EditorClip& clip, double sourceMs);
     void commit(const EditorProjectSnapshot& edited);
@@ -370,18 +385,32 @@ private:
     int m_exportGeneration = 0;
     QList<Media> m_importedMediaItems;
     // What the files of the clips' videos said, by media id; an entry is made as its read
-    // starts. The rate and the length stand in for a media that records none.
+    // starts, and made again once the file changed. The rate and the length stand in for a media
+    // that records none.
     struct ReadVideo {
+        EditorVideoFileState readAt;
         double fps = 0;
         qint64 durationMs = 0;
         double videoEndMs = 0; // where the picture ends, 0 while not known
     };
     QHash<QUuid, ReadVideo> m_readVideos;
-    // Whether each clip's file was there, by URL, as asked during this turn of the event loop:
-    // a drag's move or a redraw of the bar asks of every clip, each file is looked at once.
-    mutable QHash<QUrl, bool> m_videoFilesThere;
+    // The state of each clip's file, by URL, as asked during this turn of the event loop (none:
+    // not there): a drag's move or a redraw of the bar asks of every clip, each file is looked
+    // at once.
+    mutable QHash<QUrl, std::optional<EditorVideoFileState>> m_videoFileStates;
+    // Whether each file opens, as it was when that was learnt.
+    struct OpensVerdict {
+        EditorVideoFileState state;
+        bool opens = false;
+    };
+    mutable QHash<QUrl, OpensVerdict> m_videoFileOpens;
+    // The state of the file the preview's player opened, as it was made.
+    std::optional<EditorVideoFileState> m_previewFileState;
     EditorSpeedMode m_speedMode;
     bool m_isMuted = false;
+    // Pauses asked (K, Space, a step, a drag along the bar): a play or an end heard before one is
+    // not played on after it. The player's ticks, which follow its rate, cannot tell.
+    int m_pausesAsked = 0;
 
     // Where the preview lands once a player made for a scrub is ready for its queued steps.
     std::optional<Landing> m_pendingLanding;

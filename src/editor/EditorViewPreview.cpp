@@ -19,30 +19,56 @@ QList<EditorClip> EditorView::timelineVideoClips() const
 bool EditorView::hasVideo(const EditorClip& clip) const
 {
     const std::optional<Media> media = mediaFor(clip);
-    return media && videoFileIsThere(*media);
+    return media && videoFileOpens(*media);
 }
 
-bool EditorView::videoFileIsThere(const Media& media) const
+std::optional<EditorVideoFileState> EditorView::videoFileStateNow(const Media& media) const
 {
-    if (!media.videoPath)
-        return false;
-    if (const auto known = m_videoFilesThere.constFind(*media.videoPath);
-        known != m_videoFilesThere.constEnd())
+    if (!media.videoPath || !media.videoPath->isLocalFile())
+        return std::nullopt;
+    if (const auto known = m_videoFileStates.constFind(*media.videoPath);
+        known != m_videoFileStates.constEnd())
         return *known;
-    if (m_videoFilesThere.isEmpty()) {
-        // Asked again on the next turn: a file moved away or back meanwhile is seen there.
+    if (m_videoFileStates.isEmpty()) {
+        // Asked again on the next turn: a file moved away, back or written meanwhile is seen.
         std::weak_ptr<bool> alive = m_alive;
         QMetaObject::invokeMethod(
             const_cast<EditorView*>(this),
             [this, alive] {
                 if (!alive.expired())
-                    m_videoFilesThere.clear();
+                    m_videoFileStates.clear();
             },
             Qt::QueuedConnection);
     }
-    const bool there = editorVideoFileOf(media).has_value();
-    m_videoFilesThere.insert(*media.videoPath, there);
-    return there;
+    const std::optional<EditorVideoFileState> state =
+        editorVideoFileState(media.videoPath->toLocalFile());
+    m_videoFileStates.insert(*media.videoPath, state);
+    return state;
+}
+
+bool EditorView::videoFileOpens(const Media& media) const
+{
+    const std::optional<EditorVideoFileState> state = videoFileStateNow(media);
+    if (!state)
+        return false;
+    if (const auto known = m_videoFileOpens.constFind(*media.videoPath);
+        known != m_videoFileOpens.constEnd() && known->state == *state)
+        return known->opens;
+    // Changed since it was read, or the read made ahead has not answered yet: what it holds now
+    // decides before its clip is shown.
+    const bool opens = readVideoFile(media.videoPath->toLocalFile()).opens();
+    m_videoFileOpens.insert(*media.videoPath, {*state, opens});
+    return opens;
+}
+
+EditorVideoFileRead EditorView::readVideoFile(const QString& path) const
+{
+    return m_inputs.readVideoFile ? m_inputs.readVideoFile(path) : editorReadVideoFile(path);
+}
+
+bool EditorView::selectedClipLacksVideo() const
+{
+    return m_selectedEditorClip && !hasVideo(*m_selectedEditorClip);
 }
 
 QList<EditorClip> EditorView::clipsWithVideo() const
@@ -134,6 +160,7 @@ void EditorView::loadClipIntoNewPlayer(const EditorClip& clip, const QUrl& url)
         player->setMuted(m_isMuted);
     m_previewPlayer = player;
     m_currentMediaURL = player ? std::optional<QUrl>(url) : std::nullopt;
+    m_previewFileState = player ? editorVideoFileState(url.toLocalFile()) : std::nullopt;
     m_selectedEditorClip = clip;
     m_seeksInFlight = 0;
     m_seekTargetSeconds.reset();
@@ -352,6 +379,7 @@ void EditorView::togglePlayPause()
 
 void EditorView::pausePreview()
 {
+    ++m_pausesAsked;
     if (!m_previewPlayer)
         return;
     m_reachedBackwardsClipId.reset();
@@ -375,6 +403,7 @@ void EditorView::teardownPreviewPlayer()
     const bool had = bool(m_previewPlayer);
     m_previewPlayer.reset();
     m_currentMediaURL.reset();
+    m_previewFileState.reset();
     m_stepsPendingFor = nullptr;
     m_pendingLanding.reset();
     m_seeksInFlight = 0;
@@ -387,8 +416,9 @@ void EditorView::playImmediately(double rate)
 {
     if (!m_previewPlayer || !std::isfinite(rate))
         return;
-    if (rate != 0 && openFailed()) {
-        // Nothing would move: the clip has no video to play.
+    if (rate != 0 && (openFailed() || selectedClipLacksVideo())) {
+        // Nothing would move, or the picture of a file gone or broken since: the clip has no
+        // video to play.
         moveOnIfPlayRefused();
         return;
     }
@@ -413,15 +443,22 @@ bool EditorView::atOutPoint() const
 
 void EditorView::moveOnIfPlayRefused()
 {
-    // Queued: the caller records the playback it asked for first.
+    // Queued: the caller records the playback it asked for first. The ticks of the stopped
+    // player that come meanwhile say it does not play; only a pause or another clip asked since
+    // drops the play asked.
     std::weak_ptr<AppStatePlayer> weak = m_previewPlayer;
+    const std::optional<QUuid> clipId =
+        m_selectedEditorClip ? std::optional(m_selectedEditorClip->id) : std::nullopt;
+    const int pauses = m_pausesAsked;
     QMetaObject::invokeMethod(
         this,
-        [this, weak] {
+        [this, weak, clipId, pauses] {
             const auto player = weak.lock();
             if (!player || player != m_previewPlayer || !m_selectedEditorClip ||
-                player->rate() != 0 || !m_isPlaying)
+                m_selectedEditorClip->id != clipId || player->rate() != 0 ||
+                pauses != m_pausesAsked)
                 return;
+            m_isPlaying = true;
             // Reverse play keeps within its clip: it ends where it cannot go on.
             if (m_speedMode.kind == EditorSpeedMode::Kind::reverse)
                 endPlayback(player.get());
@@ -443,9 +480,14 @@ void EditorView::leaveUnopenedFile()
     // keeps the rate asked of it while nothing moves. Playback goes on past the clip.
     if (!m_previewPlayer)
         return;
+    // As it was when the player was made: changed since, it is read again as it is reached.
+    if (m_currentMediaURL && m_previewFileState)
+        m_videoFileOpens.insert(*m_currentMediaURL, {*m_previewFileState, false});
+    const bool playAsked = m_isPlaying || m_previewPlayer->rate() != 0;
     if (m_previewPlayer->rate() != 0)
         m_previewPlayer->setRate(0);
-    moveOnIfPlayRefused();
+    if (playAsked)
+        moveOnIfPlayRefused();
     emit playbackChanged();
 }
 
@@ -477,9 +519,11 @@ std::optional<double> EditorView::videoLengthMs(const EditorClip& clip) const
 
 bool EditorView::showsVideoOf(const Media& media) const
 {
-    // A player that could not open the file shows nothing of it: the file may be back since.
+    // A player that could not open the file shows nothing of it, and one that opened it before
+    // it changed on disk shows what it was: the file may be back or mended since.
     return m_previewPlayer && media.videoPath && m_currentMediaURL == *media.videoPath &&
-           m_previewPlayer->currentItemStatus() != AppStatePlayer::ItemStatus::failed;
+           m_previewPlayer->currentItemStatus() != AppStatePlayer::ItemStatus::failed &&
+           m_previewFileState == videoFileStateNow(media);
 }
 
 bool EditorView::startsPastVideoEnd(const EditorClip& clip) const

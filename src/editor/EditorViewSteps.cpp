@@ -26,6 +26,10 @@ void EditorView::stepFrame(int direction)
         return;
     }
     const EditorClip clip = *m_selectedEditorClip;
+    if (startsPastVideoEnd(clip) || !hasVideo(clip)) {
+        stepOffClipWithoutFrames(clip, direction);
+        return;
+    }
     const std::optional<double> fps = stepRateOf(clip);
     if (!fps)
         return; // no frame length to step by: it only pauses
@@ -38,22 +42,30 @@ void EditorView::stepFrame(int direction)
     const qint64 lastFrame = frameAtMs(lastFrameMs(clip), *fps);
     const qint64 shown = std::min(frameAtMs(*now * 1000, *fps), lastFrame);
     const qint64 target = shown + direction;
-    const bool noFrames = startsPastVideoEnd(clip);
-    if (direction > 0 && (noFrames || target > lastFrame)) {
+    if (direction > 0 && target > lastFrame) {
         // Past the out point: the next clip's first frame, as playback goes on there. After
         // the last clip's last frame there is none: the picture and the time stay.
-        if (const std::optional<EditorClip> next = neighbourClipWithFrames(clip, 1))
-            showClipAt(*next, double(next->tInMs));
+        stepOffClipWithoutFrames(clip, direction);
         return;
     }
-    if (direction < 0 && (noFrames || target < frameAtMs(double(clip.tInMs), *fps))) {
+    if (direction < 0 && target < frameAtMs(double(clip.tInMs), *fps)) {
         if (const std::optional<EditorClip> previous = neighbourClipWithFrames(clip, -1))
             showClipAt(*previous, lastFrameStartMs(*previous));
-        else if (!noFrames)
+        else
             showClipAt(clip, double(clip.tInMs));
         return;
     }
     showClipAt(clip, std::max(double(target) * 1000 / *fps, double(clip.tInMs)));
+}
+
+void EditorView::stepOffClipWithoutFrames(const EditorClip& clip, int direction)
+{
+    if (direction > 0) {
+        if (const std::optional<EditorClip> next = neighbourClipWithFrames(clip, 1))
+            showClipAt(*next, double(next->tInMs));
+    } else if (const std::optional<EditorClip> previous = neighbourClipWithFrames(clip, -1)) {
+        showClipAt(*previous, lastFrameStartMs(*previous));
+    }
 }
 
 std::optional<double> EditorView::stepRateOf(const EditorClip& clip) const
@@ -95,7 +107,10 @@ void EditorView::jumpBy(qint64 deltaMs)
 {
     if (!m_previewPlayer)
         return;
-    const std::optional<double> now = previewSourceSeconds();
+    // From a clip that lost its video the jump counts from its in point.
+    const std::optional<double> now =
+        selectedClipLacksVideo() ? std::optional(double(m_selectedEditorClip->tInMs) / 1000)
+                                 : previewSourceSeconds();
     if (!now)
         return;
     moveAlongClips(*now + double(deltaMs) / 1000, deltaMs < 0 ? -1 : 1);
@@ -162,7 +177,7 @@ void EditorView::moveAlongClips(double targetSeconds, int direction)
     const double targetMs = targetSeconds * 1000;
     const double startMs = double(clip.tInMs);
     const double lastMs = lastFrameMs(clip);
-    const bool noFrames = startsPastVideoEnd(clip);
+    const bool noFrames = startsPastVideoEnd(clip) || !hasVideo(clip);
     if (direction > 0 && (noFrames || targetMs > lastMs + kTimeSlackMs)) {
         // Past the out point: the next clip's first frame, as playback goes on there.
         if (const std::optional<EditorClip> next = neighbourClipWithFrames(clip, 1))

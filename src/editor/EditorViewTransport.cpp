@@ -163,7 +163,7 @@ void EditorView::applyClipPlaybackRate()
         return;
     const double speed = m_selectedEditorClip->speed;
     const float rate = float(speed);
-    if (openFailed()) {
+    if (openFailed() || selectedClipLacksVideo()) {
         // The clip has no video to play: playback goes on past it as it would have begun here.
         if (speed > 0) {
             m_isPlaying = true;
@@ -203,15 +203,17 @@ void EditorView::installPlaybackObserver()
             return;
         const QUuid clipId = m_selectedEditorClip->id;
         const bool playing = m_isPlaying;
+        const int pauses = m_pausesAsked;
         QMetaObject::invokeMethod(
             this,
-            [this, weak, clipId, playing] {
+            [this, weak, clipId, playing, pauses] {
                 const auto player = weak.lock();
                 // Reverse play asked since leaves the end.
                 if (!player || player != m_previewPlayer || !m_selectedEditorClip ||
                     m_selectedEditorClip->id != clipId || player->rate() < 0)
                     return;
-                m_isPlaying = m_isPlaying || playing;
+                // A pause asked since stops it at the next clip.
+                m_isPlaying = m_isPlaying || (playing && pauses == m_pausesAsked);
                 reachOutPoint(*m_selectedEditorClip, player.get());
             },
             Qt::QueuedConnection);

@@ -101,6 +101,28 @@ protected:
         window.show();
         return screen;
     }
+    // Exports the project through the screen's header button and its sheets, to `output`; the
+    // progress sheet's last text, once it has closed.
+    QString exportThroughTheScreen(const EditorViewInputs& inputs, const QString& output)
+    {
+        QWidget window;
+        EditorScreen* screen = showScreen(window, inputs);
+        screen->setSavePanel(
+            [&](QWidget*, const QString&, const QString&, auto done) { done(output); });
+        screen->findChild<QPushButton*>("editorExportButton")->click();
+        if (!QTest::qWaitFor([&] { return screen->exportSheet() != nullptr; }, 2000))
+            return QStringLiteral("no export sheet");
+        qobject_cast<ExportDialogView*>(screen->exportSheet())->chooseButton()->click();
+        if (!QTest::qWaitFor([&] { return screen->progressSheet() != nullptr; }, 2000))
+            return QStringLiteral("no progress sheet");
+        auto* progress = qobject_cast<ExportProgressView*>(screen->progressSheet());
+        if (!QTest::qWaitFor([&] { return screen->editor().exportProgress() >= 1.0; }, 60000))
+            return QStringLiteral("the export did not end");
+        QTest::qWait(1);
+        const QString status = progress->statusLabel()->text();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return screen->progressSheet() == nullptr; }, 5000));
+        return status;
+    }
     QString folder;
     QStringList statuses;
 };
@@ -409,6 +431,7 @@ namespace {
 EditorViewInputs oneClipProject(const Media& media)
 {
     EditorViewInputs inputs;
+    inputs.readVideoFile = editorTestVideoRead;
     inputs.project.id = QUuid::createUuid();
     inputs.project.name = QStringLiteral("Partido 3");
     inputs.project.videoTracks = {editorTestTrack({editorTestClip(media, 0, 0, 480)})};
@@ -531,38 +554,89 @@ TEST_F(EditorExportTest, ClipsStartingAtOrPastTheirVideosEndAreLeftOutAndNamed)
         SCOPED_TRACE(c.status.toStdString());
         ScopedInterfaceLanguage language(c.language);
         EditorViewInputs inputs;
+        inputs.readVideoFile = editorTestVideoRead;
         inputs.project.id = QUuid::createUuid();
         inputs.project.name = QStringLiteral("Partido");
         inputs.project.videoTracks = {editorTestTrack(c.clips)};
         inputs.mediaItems = {mx, my};
         inputs.productionLists.append(ProductionList{});
-        QWidget window;
-        EditorScreen* screen = showScreen(window, inputs);
         const QString output = QDir(folder).filePath("Partido.mp4");
         QFile::remove(output);
-        screen->setSavePanel(
-            [&](QWidget*, const QString&, const QString&, auto done) { done(output); });
-        screen->findChild<QPushButton*>("editorExportButton")->click();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return screen->exportSheet() != nullptr; }, 2000));
-        qobject_cast<ExportDialogView*>(screen->exportSheet())->chooseButton()->click();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return screen->progressSheet() != nullptr; }, 2000));
-        auto* progress = qobject_cast<ExportProgressView*>(screen->progressSheet());
-        ASSERT_NE(progress, nullptr);
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return screen->editor().exportProgress() >= 1.0; }, 60000));
-        QTest::qWait(1);
         // A written movie is named under the result.
         const QString saved =
             !c.movieMs ? QString()
             : c.language == QuillmereLanguagePreference::english
                 ? QStringLiteral("\nSaved as “Partido.mp4” in “%1”").arg(folder)
                 : QStringLiteral("\nGuardado como «Partido.mp4» en «%1»").arg(folder);
-        EXPECT_EQ(progress->statusLabel()->text(), c.status + saved);
+        EXPECT_EQ(exportThroughTheScreen(inputs, output), c.status + saved);
         if (c.movieMs) {
             EXPECT_NEAR(double(probeDurationMs(output).value_or(0)), *c.movieMs, 60.0);
         } else {
             EXPECT_FALSE(QFile::exists(output));
         }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return screen->progressSheet() == nullptr; }, 5000));
+    }
+}
+
+// A movie of none of its clips, as their video files are gone or do not open (cut short,
+// overwritten, a text file): the export fails saying they are missing, not that the tracks hold no
+// clips; with some left out the movie is written and says how many.
+TEST_F(EditorExportTest, ClipsWhoseVideoFilesAreMissingAreSaidMissing)
+{
+    const Media mx = mediaAt(videoX());
+    const auto fileOf = [&](const QString& name, const QByteArray& bytes) {
+        const QString path = QDir(folder).filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return mediaAt(path);
+    };
+    QFile match(mx.videoPath->toLocalFile());
+    EXPECT_TRUE(match.open(QIODevice::ReadOnly));
+    const QByteArray bytes = match.readAll();
+    const Media cutShort = fileOf("cortado.mp4", bytes.left(bytes.size() / 2));
+    const Media junk = fileOf("basura.mp4", QByteArray(bytes.size(), '\x5a'));
+    const Media text = fileOf("notas.mp4", "Notas del partido\n");
+    Media gone = editorTestMedia("movido.mp4");
+    gone.videoPath = QUrl::fromLocalFile(QDir(folder).filePath("movido.mp4"));
+    const QString x = mx.videoFilename;
+    const struct {
+        const char* name;
+        QuillmereLanguagePreference language;
+        QList<EditorClip> clips;
+        QString status;
+    } cases[] = {
+        {"cut short, overwritten, a text file",
+         QuillmereLanguagePreference::english,
+         {editorTestClip(cutShort, 0, 0, 1000), editorTestClip(junk, 1000, 0, 1000),
+          editorTestClip(text, 2000, 0, 1000)},
+         "Export failed: 3 clips were left out, as their video files are missing."},
+        {"moved",
+         QuillmereLanguagePreference::spanish,
+         {editorTestClip(gone, 0, 0, 1000)},
+         "Error al exportar: No se exportó 1 clip porque falta su archivo de vídeo."},
+        {"moved, and one past its video's end",
+         QuillmereLanguagePreference::english,
+         {editorTestClip(gone, 0, 0, 1000), editorTestClip(mx, 1000, 9000, 10000)},
+         QString("Export failed: 1 clip was left out, as its video file is missing. 1 clip was "
+                 "left out, as it starts at or after the end of its video: “Clip 2 (%1)”.")
+             .arg(x)},
+        {"one of two",
+         QuillmereLanguagePreference::english,
+         {editorTestClip(junk, 0, 0, 1000), editorTestClip(mx, 1000, 0, 480)},
+         QString("Export completed; 1 clip left out for lack of video\nSaved as “Partido.mp4” in "
+                 "“%1”")
+             .arg(folder)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedInterfaceLanguage language(c.language);
+        EditorViewInputs inputs = oneClipProject(mx);
+        inputs.project.name = QStringLiteral("Partido");
+        inputs.project.videoTracks = {editorTestTrack(c.clips)};
+        inputs.mediaItems = {mx, cutShort, junk, text, gone};
+        const QString output = QDir(folder).filePath("Partido.mp4");
+        QFile::remove(output);
+        EXPECT_EQ(exportThroughTheScreen(inputs, output), c.status);
+        EXPECT_EQ(QFile::exists(output), c.status.contains(u'\n'));
     }
 }

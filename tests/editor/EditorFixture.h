@@ -44,6 +44,17 @@ inline QString editorTestVideoFile(const QString& file)
     return path;
 }
 
+// What the editor reads of a clip's file: a placeholder file (empty) reads as a video that says
+// nothing of itself, a real file as what it holds.
+inline EditorVideoFileRead editorTestVideoRead(const QString& path)
+{
+    if (QFileInfo(path).size() > 0)
+        return editorReadVideoFile(path);
+    EditorVideoFileRead read;
+    read.picture = true;
+    return read;
+}
+
 inline Media editorTestMedia(const QString& file, double fps = 30, qint64 durationMs = 30000)
 {
     Media media;
@@ -92,6 +103,7 @@ protected:
         inputs.mediaItems = media;
         inputs.onSave = [this](const EditorProjectSnapshot& project) { saved.append(project); };
         inputs.onBack = [this] { ++backs; };
+        inputs.readVideoFile = editorTestVideoRead;
         editor = std::make_unique<EditorView>(inputs, &factory);
     }
     // Runs the queued steps (new players, ticks).

@@ -100,6 +100,7 @@ protected:
     {
         makeEditor(videoTracks);
         EditorViewInputs inputs;
+        inputs.readVideoFile = editorTestVideoRead;
         inputs.project = editor->project();
         inputs.onSave = [this](const EditorProjectSnapshot& project) { saved.append(project); };
         inputs.loadAllAnalyses = [this] {
@@ -113,6 +114,7 @@ protected:
     EditorScreen* showStoredScreen(QWidget& window, const QList<Media>& media)
     {
         EditorViewInputs inputs;
+        inputs.readVideoFile = editorTestVideoRead;
         inputs.project.id = QUuid::createUuid();
         inputs.project.name = QStringLiteral("Montaje");
         inputs.mediaItems = media;

@@ -11,16 +11,20 @@
 #include <algorithm>
 #include <memory>
 
-// Clips whose video file was renamed on disk, over real players as the screen makes them: before
-// the project is opened, after it was opened, or while a clip of that file is shown. A click on
-// such a clip changes nothing, play and steps pass over it to the clips that can be shown, and
-// the transport shows playing only while the time moves. Once the file is back its clips show.
+// Clips whose video file was renamed on disk, or is there but no longer opens (cut short,
+// overwritten with junk, replaced by a text file), over real players as the screen makes them:
+// before the project is opened, after it was opened, or while a clip of that file is shown. A
+// click on such a clip changes nothing, play and steps pass over it to the clips that can be
+// shown, and the transport shows playing only while the time moves. Once the file is back or
+// mended its clips show.
 
 using namespace editor_real_player;
 
 namespace {
 
 enum class Gone { beforeOpening, afterOpening, whileItsClipIsShown };
+// How the file goes: renamed, or broken where it is.
+enum class Breakage { renamed, cutShort, overwrittenWithJunk, replacedByText };
 
 class EditorMissingVideo : public EditorTransportRealPlayer {
 protected:
@@ -45,8 +49,9 @@ protected:
     // A1, B, A2, A3 one after the other, a second each: the A's of the match (25 fps; frames 25
     // to 49, 100 to 124, 150 to 174), B of another file (30 fps; frames 60 to 89). The match's
     // file is renamed, or the other.
-    void makeProject(bool matchGoes, Gone gone)
+    void makeProject(bool matchGoes, Gone gone, Breakage how)
     {
+        breakage = how;
         media_.clear();
         match = copyOf({320, 240, 25, 10.0}, QStringLiteral("match-%1.mp4").arg(++made));
         other = copyOf({320, 240, 30, 6.0}, QStringLiteral("other-%1.mp4").arg(made));
@@ -61,7 +66,7 @@ protected:
             if (clip.mediaId != (matchGoes ? match : other).id)
                 kept.append(clip);
         if (gone == Gone::beforeOpening)
-            renameTheFile();
+            breakTheFile();
         showClips(clips);
         if (HasFatalFailure() || gone == Gone::beforeOpening)
             return;
@@ -69,10 +74,51 @@ protected:
             gone == Gone::whileItsClipIsShown ? goneClips().first() : kept.first();
         editor().seekTimeline(first.positionMs + 200);
         ASSERT_TRUE(pausedOn(first)) << trace();
-        renameTheFile();
+        breakTheFile();
     }
-    void renameTheFile() { ASSERT_TRUE(QFile::rename(goneFile, goneFile + ".moved")); }
-    void bringTheFileBack() { ASSERT_TRUE(QFile::rename(goneFile + ".moved", goneFile)); }
+    void breakTheFile()
+    {
+        if (breakage == Breakage::renamed) {
+            ASSERT_TRUE(QFile::rename(goneFile, goneFile + ".moved"));
+            return;
+        }
+        QFile file(goneFile);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite)) << goneFile.toStdString();
+        original = file.readAll();
+        ASSERT_FALSE(original.isEmpty());
+        file.seek(0);
+        switch (breakage) {
+        case Breakage::cutShort: // as a copy stopped half way
+            ASSERT_TRUE(file.resize(original.size() / 2));
+            break;
+        case Breakage::overwrittenWithJunk: {
+            QByteArray junk(original.size(), '\0');
+            for (qsizetype i = 0; i < junk.size(); ++i)
+                junk[i] = char((i * 7919 + 13) % 251);
+            ASSERT_EQ(file.write(junk), junk.size());
+            break;
+        }
+        case Breakage::replacedByText:
+            file.close();
+            ASSERT_TRUE(QFile::remove(goneFile));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("Notas del partido: 3 tiempos muertos.\n");
+            break;
+        case Breakage::renamed:
+            break;
+        }
+    }
+    // The file put back, or its bytes mended where it is.
+    void bringTheFileBack()
+    {
+        if (breakage == Breakage::renamed) {
+            ASSERT_TRUE(QFile::rename(goneFile + ".moved", goneFile));
+            return;
+        }
+        QFile file(goneFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(original), original.size());
+    }
     QList<EditorClip> goneClips() const
     {
         QList<EditorClip> gone;
@@ -232,21 +278,62 @@ protected:
         }
     }
     // Play, steps and clicks with the file gone; then it is back, and its clips show and play.
-    void passOverTheClipsOfTheGoneFile(bool matchGoes, Gone gone)
+    // From the clip shown as its file went: play goes on into the next clip that can be shown,
+    // M to its first frame, N to the last frame of the one before that can be shown (with none
+    // the picture stays).
+    void leaveTheClipShown(Qt::Key key)
     {
-        makeProject(matchGoes, gone);
+        std::optional<EditorClip> before;
+        std::optional<EditorClip> after;
+        bool passedTheClipShown = false;
+        for (const EditorClip& clip : clips) {
+            if (isSelected(clip))
+                passedTheClipShown = true;
+            else if (isKept(clip) && !passedTheClipShown)
+                before = clip;
+            else if (isKept(clip) && !after)
+                after = clip;
+        }
+        // Nothing of the clip shown plays: the time stays while it is selected.
+        const EditorClip shown = *editor().selectedEditorClip();
+        const double at = editor().currentTime();
+        bool playedOn = false;
+        const QMetaObject::Connection follow =
+            QObject::connect(&editor(), &EditorView::playbackChanged, &editor(), [&] {
+                playedOn = playedOn || (isSelected(shown) && editor().currentTime() != at);
+            });
+        press(key);
+        if (key == Qt::Key_M) {
+            ASSERT_TRUE(after && pausedOn(*after, firstFrame(*after))) << trace();
+            return;
+        }
+        if (key == Qt::Key_N) {
+            if (before)
+                ASSERT_TRUE(pausedOn(*before, lastFrame(*before))) << trace();
+            else
+                ASSERT_TRUE(restsAsItWas()) << trace();
+            return;
+        }
+        const bool goesOn = waitFor([&] {
+            return editor().isPlaying() && isKept(*editor().selectedEditorClip()) &&
+                   frameShown() > firstFrame(*editor().selectedEditorClip()) + 2;
+        });
+        QObject::disconnect(follow);
+        ASSERT_TRUE(goesOn) << trace();
+        EXPECT_FALSE(playedOn) << "the clip shown played";
+        press(Qt::Key_K);
+        ASSERT_TRUE(pausedOn(*editor().selectedEditorClip())) << trace();
+    }
+    void passOverTheClipsOfTheGoneFile(bool matchGoes, Gone gone, Breakage how,
+                                       Qt::Key fromTheClipShown)
+    {
+        makeProject(matchGoes, gone, how);
         if (HasFatalFailure())
             return;
-        if (gone == Gone::whileItsClipIsShown) {
-            // Play from the clip shown goes on into the next one that can be shown.
-            press(Qt::Key_Space);
-            ASSERT_TRUE(waitFor([&] {
-                return editor().isPlaying() && isKept(*editor().selectedEditorClip()) &&
-                       frameShown() > firstFrame(*editor().selectedEditorClip()) + 2;
-            })) << trace();
-            press(Qt::Key_K);
-            ASSERT_TRUE(pausedOn(*editor().selectedEditorClip())) << trace();
-        }
+        if (gone == Gone::whileItsClipIsShown)
+            leaveTheClipShown(fromTheClipShown);
+        if (HasFatalFailure())
+            return;
         playThrough();
         if (HasFatalFailure())
             return;
@@ -292,6 +379,8 @@ protected:
     QList<EditorClip> clips;
     QList<EditorClip> kept; // those whose file is there, in timeline order
     QString goneFile;
+    Breakage breakage = Breakage::renamed;
+    QByteArray original; // the broken file's bytes
 };
 
 // The same over players that draw their pictures, as the application's do.
@@ -305,6 +394,8 @@ struct GoneCase {
     const char* name;
     bool matchGoes;
     Gone gone;
+    Breakage how = Breakage::renamed;
+    Qt::Key fromTheClipShown = Qt::Key_Space; // while its clip is shown
 };
 
 } // namespace
@@ -317,10 +408,29 @@ TEST_F(EditorMissingVideo, ClipsWhoseFileIsGoneArePassedOverAndShowOnceItIsBack)
         {"the match's file, while its clip is shown", true, Gone::whileItsClipIsShown},
         {"the other file, before opening", false, Gone::beforeOpening},
         {"the other file, while its clip is shown", false, Gone::whileItsClipIsShown},
+        {"the match's file cut short, before opening", true, Gone::beforeOpening,
+         Breakage::cutShort},
+        {"the match's file cut short, after opening", true, Gone::afterOpening, Breakage::cutShort},
+        {"the match's file cut short, while its clip is shown", true, Gone::whileItsClipIsShown,
+         Breakage::cutShort},
+        {"the match's file cut short, while its clip is shown, M", true, Gone::whileItsClipIsShown,
+         Breakage::cutShort, Qt::Key_M},
+        {"the match's file cut short, while its clip is shown, N", true, Gone::whileItsClipIsShown,
+         Breakage::cutShort, Qt::Key_N},
+        {"the other file overwritten with junk, while its clip is shown, N", false,
+         Gone::whileItsClipIsShown, Breakage::overwrittenWithJunk, Qt::Key_N},
+        {"the match's file overwritten with junk, before opening", true, Gone::beforeOpening,
+         Breakage::overwrittenWithJunk},
+        {"the match's file overwritten with junk, while its clip is shown", true,
+         Gone::whileItsClipIsShown, Breakage::overwrittenWithJunk},
+        {"the match's file replaced by a text file, before opening", true, Gone::beforeOpening,
+         Breakage::replacedByText},
+        {"the match's file replaced by a text file, while its clip is shown", true,
+         Gone::whileItsClipIsShown, Breakage::replacedByText},
     };
     for (const GoneCase& test : cases) {
         SCOPED_TRACE(test.name);
-        passOverTheClipsOfTheGoneFile(test.matchGoes, test.gone);
+        passOverTheClipsOfTheGoneFile(test.matchGoes, test.gone, test.how, test.fromTheClipShown);
         if (HasFatalFailure())
             return;
         window.reset();
@@ -332,10 +442,12 @@ TEST_F(EditorMissingVideoDisplay, ClipsWhoseFileIsGoneArePassedOver)
     const GoneCase cases[] = {
         {"the match's file, before opening", true, Gone::beforeOpening},
         {"the match's file, while its clip is shown", true, Gone::whileItsClipIsShown},
+        {"the match's file overwritten with junk, while its clip is shown", true,
+         Gone::whileItsClipIsShown, Breakage::overwrittenWithJunk},
     };
     for (const GoneCase& test : cases) {
         SCOPED_TRACE(test.name);
-        passOverTheClipsOfTheGoneFile(test.matchGoes, test.gone);
+        passOverTheClipsOfTheGoneFile(test.matchGoes, test.gone, test.how, test.fromTheClipShown);
         if (HasFatalFailure())
             return;
         window.reset();

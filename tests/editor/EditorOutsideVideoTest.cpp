@@ -163,6 +163,7 @@ TEST_F(EditorOutsideVideoTest, AReopenedProjectStillPreviewsAndExportsItsOutside
     ASSERT_EQ(reopened.outsideMedia.size(), 1);
     editor.reset();
     EditorViewInputs inputs;
+    inputs.readVideoFile = editorTestVideoRead;
     inputs.project = reopened;
     inputs.productionLists.append(ProductionList{});
     EditorScreenServices services;
@@ -199,6 +200,7 @@ TEST_F(EditorOutsideVideoTest, TheLibraryButtonOpensThePanelAndImportsTheChosenF
     spec.durationSeconds = 1;
     const QString video = TestVideos::path(spec);
     EditorViewInputs inputs;
+    inputs.readVideoFile = editorTestVideoRead;
     inputs.project.id = QUuid::createUuid();
     inputs.project.name = "Montaje";
     inputs.productionLists.append(ProductionList{});
@@ -235,6 +237,7 @@ TEST_F(EditorOutsideVideoTest, TheOpenPanelIsTitledInTheInterfaceLanguage)
         SCOPED_TRACE(row.title);
         ScopedInterfaceLanguage language(row.language);
         EditorViewInputs inputs;
+        inputs.readVideoFile = editorTestVideoRead;
         inputs.project.id = QUuid::createUuid();
         inputs.productionLists.append(ProductionList{});
         EditorScreenServices services;

@@ -265,7 +265,7 @@ TEST_F(EditorOutsideVideoTransport, ThePictureEndReadLateLeavesThePreviewAtTheEn
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
-        reads.heldPath = QFileInfo(soundPastThePicture()).absoluteFilePath();
+        reads.hold(QFileInfo(soundPastThePicture()).absoluteFilePath());
         makeProject(test.order);
         if (HasFatalFailure())
             return;
@@ -316,7 +316,6 @@ TEST_F(EditorOutsideVideoTransport, ThePictureEndReadLateLeavesThePreviewAtTheEn
             ASSERT_TRUE(pausedOn(d, firstFrame(d))) << trace();
         }
         window.reset();
-        reads.heldPath.clear();
     }
 }
 

@@ -16,10 +16,13 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMouseEvent>
+#include <QMutex>
 #include <QPointer>
 #include <QTest>
+#include <QThread>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWaitCondition>
 
 #include <cmath>
 #include <functional>
@@ -47,39 +50,53 @@ inline QString soundPastThePicture()
          "-map", "1:a", "-c:v", "copy", "-c:a", "aac"});
 }
 
-// The editor's reads of its clips' files, which a test may hold back for a file and let go of
-// later: as a slow disk answers after the clip's player was made.
+// The editor's reads of its clips' files, of which a test may hold back those made ahead for a
+// file and let them go later: as a slow disk answers after the clip's player was made. A read
+// the editor makes on its main thread, as the clip is reached, is not held.
 class HeldVideoReads {
 public:
-    // The reader the editor gets; the file at `heldPath` waits for release().
-    std::function<void(const QString&, QObject*, std::function<void(const MediaAsset&)>)> reader()
+    ~HeldVideoReads() { release(); }
+    // The reader the editor gets; the file held waits for release().
+    std::function<EditorVideoFileRead(const QString&)> reader()
     {
-        return [this](const QString& path, QObject* context,
-                      std::function<void(const MediaAsset&)> done) {
-            QPointer<QObject> guard(context);
-            MediaAsset::loadAsync(path, context,
-                                  [this, path, guard, done](const MediaAsset& asset) {
-                                      if (path != heldPath)
-                                          done(asset);
-                                      else
-                                          held.append([guard, done, asset] {
-                                              if (guard)
-                                                  done(asset);
-                                          });
-                                  });
+        return [this](const QString& path) {
+            const EditorVideoFileRead read = editorReadVideoFile(path);
+            QMutexLocker lock(&m_mutex);
+            if (path != m_heldPath || QThread::currentThread() == qApp->thread())
+                return read;
+            const int serial = m_releases;
+            ++m_waiting;
+            while (serial == m_releases)
+                m_released.wait(&m_mutex);
+            return read;
         };
     }
-    bool hasHeld() const { return !held.isEmpty(); }
+    void hold(const QString& path)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_heldPath = path;
+    }
+    bool hasHeld() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_waiting > 0;
+    }
+    // Lets the held reads go and holds no more.
     void release()
     {
-        for (const auto& read : std::exchange(held, {}))
-            read();
+        QMutexLocker lock(&m_mutex);
+        m_heldPath.clear();
+        m_waiting = 0;
+        ++m_releases;
+        m_released.wakeAll();
     }
 
-    QString heldPath;
-
 private:
-    QList<std::function<void()>> held;
+    mutable QMutex m_mutex;
+    QWaitCondition m_released;
+    QString m_heldPath;
+    int m_waiting = 0;
+    int m_releases = 0;
 };
 
 // The editor screen over the same players, driven through its buttons and its timeline.

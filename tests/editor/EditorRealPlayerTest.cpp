@@ -147,9 +147,10 @@ TEST_F(EditorRealPlayer, TheTimeShowsWhereASeekLanded)
     EXPECT_FALSE(editor->isPlaying());
 }
 
-// A file that is there but holds no video the player opens: its clip stays black and never
-// counts as playing; play from it goes on into the next clip, and with none it rests.
-TEST_F(EditorRealPlayer, AVideoThatDoesNotOpenStaysBlackAndNeverPlays)
+// A file that is there but holds no video the player opens: its clip is never shown, and no
+// player is made for it. A time within it shows the next clip, from which play goes on; with
+// none nothing is shown nor plays.
+TEST_F(EditorRealPlayer, AClipOfAFileThatDoesNotOpenIsPassedOver)
 {
     const QString path = TestVideos::path({320, 240, 25, 2.0});
     ASSERT_FALSE(path.isEmpty());
@@ -167,27 +168,28 @@ TEST_F(EditorRealPlayer, AVideoThatDoesNotOpenStaysBlackAndNeverPlays)
         makeEditor(last ? QList<EditorClip>{clip} : QList<EditorClip>{clip, after},
                    last ? QList<Media>{broken} : QList<Media>{broken, video});
         editor->seekTimeline(1000);
-        ASSERT_TRUE(waitFor([&] {
-            return editor->previewPlayer() && editor->previewPlayer()->currentItemStatus() ==
-                                                  AppStatePlayer::ItemStatus::failed;
-        }));
-        ASSERT_TRUE(
-            waitFor([&] { return !editor->isPlaying() && editor->previewPlayer()->rate() == 0; }));
-        editor->stepForwardFrame();
-        editor->jumpBy(5000);
-        EXPECT_EQ(frameShown(), -1);
-        editor->togglePlayPause();
         if (last) {
+            editor->togglePlayPause();
+            editor->stepForwardFrame();
+            editor->jumpBy(5000);
             EXPECT_TRUE(waitUntilSteady(
-                [&] { return !editor->isPlaying() && editor->previewPlayer()->rate() == 0; }, 5000,
-                300));
-            EXPECT_EQ(frameShown(), -1);
+                [&] {
+                    return !editor->previewPlayer() && !editor->selectedEditorClip() &&
+                           !editor->isPlaying();
+                },
+                2000, 300));
             continue;
         }
+        ASSERT_TRUE(waitFor([&] {
+            return editor->selectedEditorClip() && editor->selectedEditorClip()->id == after.id &&
+                   frameShown() == 0 && !editor->isPlaying();
+        }));
+        editor->togglePlayPause();
         ASSERT_TRUE(waitFor([&] {
             return editor->selectedEditorClip()->id == after.id && editor->isPlaying() &&
                    frameShown() > 3 && editor->currentTime() > after.positionMs;
         })) << frameShown();
+        EXPECT_EQ(factory.made, 1) << "no player for the file that does not open";
     }
 }
 

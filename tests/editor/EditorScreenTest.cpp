@@ -39,6 +39,7 @@ protected:
               QSize size = {1280, 900}, bool withProductionLists = true)
     {
         EditorViewInputs inputs;
+        inputs.readVideoFile = editorTestVideoRead;
         inputs.project.id = QUuid::createUuid();
         inputs.project.name = QStringLiteral("Montaje");
         inputs.project.videoTracks = videoTracks;

@@ -31,6 +31,7 @@ protected:
     void show(const QList<EditorTrack>& videoTracks, const QList<EditorTrack>& audioTracks = {})
     {
         EditorViewInputs inputs;
+        inputs.readVideoFile = editorTestVideoRead;
         inputs.project.id = QUuid::createUuid();
         inputs.project.name = QStringLiteral("Montaje del partido");
         inputs.project.videoTracks = videoTracks;

@@ -130,6 +130,41 @@ TEST_F(EditorTransportRealPlayer, FastPlayIntoTheEndStopsOnTheLastFrameAndPlayTh
     }
 }
 
+// Played into a clip's out point at any speed, with sound or without, paused by K as the time
+// reaches it and at once played by Space, as a coach does at a cut: play goes on with the next
+// clip, also while the player's stopping is still being heard; K there pauses it.
+TEST_F(EditorTransportRealPlayer, PlayAskedAtAnOutPointJustAfterAPauseGoesOnIntoTheNextClip)
+{
+    for (const bool withSound : {true, false}) {
+        media_.clear();
+        showTwoClips(withSound);
+        const QList<Qt::Key> speeds[] = {{Qt::Key_Space}, {Qt::Key_L}, {Qt::Key_L, Qt::Key_L}};
+        for (const QList<Qt::Key>& keys : speeds) {
+            for (int round = 0; round < 3; ++round) {
+                SCOPED_TRACE(testing::Message() << (withSound ? "with sound, " : "") << "keys "
+                                                << keys.size() << ", round " << round);
+                editor().seekTimeline(clipEndMs(one) - 500);
+                ASSERT_TRUE(pausedOn(one)) << trace();
+                for (const Qt::Key key : keys)
+                    press(key);
+                ASSERT_TRUE(waitFor([&] {
+                    return editor().selectedEditorClip()->id != one.id ||
+                           editor().currentTime() >= double(clipEndMs(one)) - 0.1;
+                })) << trace();
+                press(Qt::Key_K);
+                press(Qt::Key_Space);
+                ASSERT_TRUE(waitFor([&] {
+                    return editor().selectedEditorClip()->id == two.id && editor().isPlaying() &&
+                           frameShown() > firstFrame(two) + 2;
+                })) << trace();
+                press(Qt::Key_K);
+                ASSERT_TRUE(pausedOn(two)) << trace();
+            }
+        }
+        window.reset();
+    }
+}
+
 TEST_F(EditorTransportRealPlayer, StepsBackAcrossAnInPointLeaveTheTimeOnTheFrameShown)
 {
     showTwoClips();

@@ -274,6 +274,37 @@ TEST_F(EditorTransport, TheFollowerChainsClipsAndStopsAtTheLast)
     EXPECT_EQ(editor->speedMode(), EditorSpeedMode::normal());
 }
 
+// At an out point the player's ticks come late: one that tells of the pause before the play
+// asked after it does not undo that play, and a pause asked after the end was heard, before the
+// transport went on, rests at the next clip.
+TEST_F(EditorTransport, APlayOrAPauseAskedAtAnOutPointIsTheLastWord)
+{
+    makeThree();
+    preview(x);
+    ASSERT_TRUE(editor->isPlaying());
+    player().tick(2.0 - 0.001);
+    settle();
+    editor->togglePlayPause(); // K as the picture reaches the out point
+    // The stopped player's tick, heard after the Space below: its time is the sound's, a hair
+    // short of the out point.
+    player().tick(2.0 - 0.0005);
+    editor->togglePlayPause(); // Space
+    settle();
+    EXPECT_EQ(editor->selectedEditorClip()->id, y.id);
+    EXPECT_TRUE(editor->isPlaying());
+    EXPECT_EQ(player().rate(), 1);
+
+    player().tick(12.0 - 0.001);
+    settle();
+    player().playToEnd();      // y's end, heard
+    editor->togglePlayPause(); // K before the transport went on
+    settle();
+    EXPECT_EQ(editor->selectedEditorClip()->id, z.id);
+    EXPECT_FALSE(editor->isPlaying());
+    EXPECT_EQ(player().rate(), 0);
+    EXPECT_EQ(player().seeks.last().seconds, 20.0);
+}
+
 // Shuttling forwards at ×4 into the next clip, or seeking while it goes on, keeps the rate that
 // the badge reads, whether the next clip is of the same file or needs a new player.
 TEST_F(EditorTransport, ShuttlingKeepsItsRateIntoTheNextClipAndThroughSeeks)

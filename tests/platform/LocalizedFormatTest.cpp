@@ -378,6 +378,7 @@ TEST(LocalizedFormat, EveryTableEntryTakesTheArgumentsItsCallersPass)
         {"editor.modificado.fmt", {kText}},
         {"editor.export.procesando.clip.fmt", {kInteger, kInteger}},
         {"editor.export.completada.omitidos.fmt", {kInteger}},
+        {"editor.export.omitidos.sin.video.fmt", {kInteger}},
         {"editor.export.guardado.como.fmt", {kText, kText}},
         {"editor.clip.nombre.fmt", {kInteger, kText}},
         {"editor.clip.fuera.del.video.fmt", {kInteger, kText}},
