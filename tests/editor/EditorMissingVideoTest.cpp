@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -302,6 +303,8 @@ protected:
             QObject::connect(&editor(), &EditorView::playbackChanged, &editor(), [&] {
                 playedOn = playedOn || (isSelected(shown) && editor().currentTime() != at);
             });
+        // The steps below return early: what the follower reads goes with them.
+        const auto unfollow = qScopeGuard([&] { QObject::disconnect(follow); });
         press(key);
         if (key == Qt::Key_M) {
             ASSERT_TRUE(after && pausedOn(*after, firstFrame(*after))) << trace();

@@ -16,17 +16,17 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMouseEvent>
-#include <QMutex>
 #include <QPointer>
 #include <QTest>
 #include <QThread>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWaitCondition>
 
 #include <cmath>
+#include <condition_variable>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <utility>
 
 // The editor over real players on generated counter videos (frames read back; the players of
@@ -61,39 +61,39 @@ public:
     {
         return [this](const QString& path) {
             const EditorVideoFileRead read = editorReadVideoFile(path);
-            QMutexLocker lock(&m_mutex);
+            std::unique_lock lock(m_mutex);
             if (path != m_heldPath || QThread::currentThread() == qApp->thread())
                 return read;
             const int serial = m_releases;
             ++m_waiting;
-            while (serial == m_releases)
-                m_released.wait(&m_mutex);
+            m_released.wait(lock, [&] { return serial != m_releases; });
             return read;
         };
     }
     void hold(const QString& path)
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard lock(m_mutex);
         m_heldPath = path;
     }
     bool hasHeld() const
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard lock(m_mutex);
         return m_waiting > 0;
     }
     // Lets the held reads go and holds no more.
     void release()
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard lock(m_mutex);
         m_heldPath.clear();
         m_waiting = 0;
         ++m_releases;
-        m_released.wakeAll();
+        m_released.notify_all();
     }
 
 private:
-    mutable QMutex m_mutex;
-    QWaitCondition m_released;
+    // The standard library's, whose waits ThreadSanitizer sees (Qt's are not built for it).
+    mutable std::mutex m_mutex;
+    std::condition_variable m_released;
     QString m_heldPath;
     int m_waiting = 0;
     int m_releases = 0;
