@@ -10,7 +10,10 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
+#include <ostream>
+#include <string>
 
 // Clips whose video file was renamed on disk, or is there but no longer opens (cut short,
 // overwritten with junk, replaced by a text file), over real players as the screen makes them:
@@ -401,44 +404,67 @@ struct GoneCase {
     Qt::Key fromTheClipShown = Qt::Key_Space; // while its clip is shown
 };
 
+void PrintTo(const GoneCase& test, std::ostream* out)
+{
+    *out << test.name;
+}
+
+// Each case on its own: a real project over real players for each.
+class EditorMissingVideoCases : public EditorMissingVideo,
+                                public testing::WithParamInterface<GoneCase> {};
+
+const GoneCase kGoneCases[] = {
+    {"the match's file, before opening", true, Gone::beforeOpening},
+    {"the match's file, after opening", true, Gone::afterOpening},
+    {"the match's file, while its clip is shown", true, Gone::whileItsClipIsShown},
+    {"the other file, before opening", false, Gone::beforeOpening},
+    {"the other file, while its clip is shown", false, Gone::whileItsClipIsShown},
+    {"the match's file cut short, before opening", true, Gone::beforeOpening,
+     Breakage::cutShort},
+    {"the match's file cut short, after opening", true, Gone::afterOpening, Breakage::cutShort},
+    {"the match's file cut short, while its clip is shown", true, Gone::whileItsClipIsShown,
+     Breakage::cutShort},
+    {"the match's file cut short, while its clip is shown, M", true, Gone::whileItsClipIsShown,
+     Breakage::cutShort, Qt::Key_M},
+    {"the match's file cut short, while its clip is shown, N", true, Gone::whileItsClipIsShown,
+     Breakage::cutShort, Qt::Key_N},
+    {"the other file overwritten with junk, while its clip is shown, N", false,
+     Gone::whileItsClipIsShown, Breakage::overwrittenWithJunk, Qt::Key_N},
+    {"the match's file overwritten with junk, before opening", true, Gone::beforeOpening,
+     Breakage::overwrittenWithJunk},
+    {"the match's file overwritten with junk, while its clip is shown", true,
+     Gone::whileItsClipIsShown, Breakage::overwrittenWithJunk},
+    {"the match's file replaced by a text file, before opening", true, Gone::beforeOpening,
+     Breakage::replacedByText},
+    {"the match's file replaced by a text file, while its clip is shown", true,
+     Gone::whileItsClipIsShown, Breakage::replacedByText},
+};
+
+// The case's words as a test name: "the match's file, before opening" → TheMatchsFileBeforeOpening.
+std::string caseName(const testing::TestParamInfo<GoneCase>& info)
+{
+    std::string name;
+    bool wordStarts = true;
+    for (const char* c = info.param.name; *c; ++c) {
+        if (std::isalnum(static_cast<unsigned char>(*c))) {
+            name += wordStarts ? char(std::toupper(static_cast<unsigned char>(*c))) : *c;
+            wordStarts = false;
+        } else if (*c == ' ') {
+            wordStarts = true;
+        }
+    }
+    return name;
+}
+
 } // namespace
 
-TEST_F(EditorMissingVideo, ClipsWhoseFileIsGoneArePassedOverAndShowOnceItIsBack)
+TEST_P(EditorMissingVideoCases, ClipsWhoseFileIsGoneArePassedOverAndShowOnceItIsBack)
 {
-    const GoneCase cases[] = {
-        {"the match's file, before opening", true, Gone::beforeOpening},
-        {"the match's file, after opening", true, Gone::afterOpening},
-        {"the match's file, while its clip is shown", true, Gone::whileItsClipIsShown},
-        {"the other file, before opening", false, Gone::beforeOpening},
-        {"the other file, while its clip is shown", false, Gone::whileItsClipIsShown},
-        {"the match's file cut short, before opening", true, Gone::beforeOpening,
-         Breakage::cutShort},
-        {"the match's file cut short, after opening", true, Gone::afterOpening, Breakage::cutShort},
-        {"the match's file cut short, while its clip is shown", true, Gone::whileItsClipIsShown,
-         Breakage::cutShort},
-        {"the match's file cut short, while its clip is shown, M", true, Gone::whileItsClipIsShown,
-         Breakage::cutShort, Qt::Key_M},
-        {"the match's file cut short, while its clip is shown, N", true, Gone::whileItsClipIsShown,
-         Breakage::cutShort, Qt::Key_N},
-        {"the other file overwritten with junk, while its clip is shown, N", false,
-         Gone::whileItsClipIsShown, Breakage::overwrittenWithJunk, Qt::Key_N},
-        {"the match's file overwritten with junk, before opening", true, Gone::beforeOpening,
-         Breakage::overwrittenWithJunk},
-        {"the match's file overwritten with junk, while its clip is shown", true,
-         Gone::whileItsClipIsShown, Breakage::overwrittenWithJunk},
-        {"the match's file replaced by a text file, before opening", true, Gone::beforeOpening,
-         Breakage::replacedByText},
-        {"the match's file replaced by a text file, while its clip is shown", true,
-         Gone::whileItsClipIsShown, Breakage::replacedByText},
-    };
-    for (const GoneCase& test : cases) {
-        SCOPED_TRACE(test.name);
-        passOverTheClipsOfTheGoneFile(test.matchGoes, test.gone, test.how, test.fromTheClipShown);
-        if (HasFatalFailure())
-            return;
-        window.reset();
-    }
+    const GoneCase& test = GetParam();
+    passOverTheClipsOfTheGoneFile(test.matchGoes, test.gone, test.how, test.fromTheClipShown);
 }
+
+INSTANTIATE_TEST_SUITE_P(Gone, EditorMissingVideoCases, testing::ValuesIn(kGoneCases), caseName);
 
 TEST_F(EditorMissingVideoDisplay, ClipsWhoseFileIsGoneArePassedOver)
 {
