@@ -361,12 +361,12 @@ constexpr double heldSoundSeconds = 0.4;
 // A larger move of its clock is left to a seek to the frame shown (see readySoundForSpeed).
 constexpr double maxSoundClockJumpFrames = 3.0;
 
-double framesPerSecondOr30(double framesPerSecond)
-{
-    return framesPerSecond > 0.0 ? framesPerSecond : 30.0;
-}
-
 } // namespace
+
+double MediaPlayer::framesPerSecond() const
+{
+    return m_frameRate > 0.0 ? m_frameRate : 30.0; // where the item tells none
+}
 
 void MediaPlayer::startForwardPlay()
 {
@@ -409,7 +409,7 @@ void MediaPlayer::startForwardPlay()
 // it drops frames to catch up, or the picture stands.
 double MediaPlayer::soundClockJumpFrames(double speed) const
 {
-    return std::abs(speed - m_soundSpeed) * heldSoundSeconds * framesPerSecondOr30(m_frameRate);
+    return std::abs(speed - m_soundSpeed) * heldSoundSeconds * framesPerSecond();
 }
 
 // A move of a few frames (a step of a slow motion's ramp) goes to mpv in steps of a frame's move
@@ -421,7 +421,7 @@ void MediaPlayer::stepSpeedTowardsRate()
         m_speedStepTimer.stop();
         return;
     }
-    const double fps = framesPerSecondOr30(m_frameRate);
+    const double fps = framesPerSecond();
     const double maxStep = 1.0 / (heldSoundSeconds * fps);
     const double next = m_soundSpeed + std::clamp(speed - m_soundSpeed, -maxStep, maxStep);
     setMpvSpeed(next);
@@ -493,7 +493,7 @@ void MediaPlayer::handleSpeedPauseApplied()
 
 void MediaPlayer::handleFramesShownTick()
 {
-    const double frameSeconds = 1.0 / (framesPerSecondOr30(m_frameRate) * m_soundSpeed);
+    const double frameSeconds = 1.0 / (framesPerSecond() * m_soundSpeed);
     if (m_renderHost->mayHandOnAFrame(frameSeconds, handOnSlackSeconds) &&
         m_framesShownSince.elapsed() < maxFramesShownMs)
         return;

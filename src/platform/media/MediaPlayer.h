@@ -242,6 +242,8 @@ private:
     void setStatus(MediaPlayerStatus status);
     void applyRate();
     void updateRate(double rate);
+    // The item's frame rate, or 30 where it tells none.
+    double framesPerSecond() const;
     void startForwardPlay();
     // How far mpv's clock for the sound would move, in frames, at this speed now.
     double soundClockJumpFrames(double speed) const;

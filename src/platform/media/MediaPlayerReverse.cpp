@@ -9,7 +9,7 @@
 void MediaPlayer::startReverse()
 {
     reanchorReverse();
-    const double frameMs = 1000.0 / (m_frameRate > 0.0 ? m_frameRate : 30.0);
+    const double frameMs = 1000.0 / framesPerSecond();
     m_reverseTimer.setInterval(std::clamp(int(std::lround(frameMs)), 20, 50));
     if (!m_reverseTimer.isActive())
         m_reverseTimer.start();

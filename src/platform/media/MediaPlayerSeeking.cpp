@@ -39,7 +39,7 @@ void MediaPlayer::stepByFrames(int count)
     if (m_status != MediaPlayerStatus::readyToPlay || count == 0)
         return;
     pause();
-    const double frameSeconds = 1.0 / (m_frameRate > 0.0 ? m_frameRate : 30.0);
+    const double frameSeconds = 1.0 / framesPerSecond();
     double target = std::max(seekBaseSeconds() + count * frameSeconds, 0.0);
     if (std::isfinite(m_durationSeconds))
         target = std::min(target, m_durationSeconds);
