@@ -1,5 +1,6 @@
 #include "platform/media/MediaPlayer.h"
 
+#include "support/CameraShapeVideos.h"
 #include "support/RealDisplay.h"
 #include "support/ShownFrames.h"
 #include "support/TestVideos.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 // Every picture a drawing player hands its surfaces while the rate changes during forward play,
 // over counter videos with a sound track, as every camera's video has: mpv counts the sound it
@@ -155,3 +157,61 @@ TEST_F(MediaPlayerSpeedChangeDisplay, RampsAndPlayAtOneRateShowEveryFrameWithout
         }
     }
 }
+
+namespace {
+
+// The shapes stored upright: the surfaces' counters are read in the stored orientation.
+QList<CameraShape> upright(QList<CameraShape> shapes)
+{
+    shapes.removeIf([](const CameraShape& shape) { return shape.rotationDegrees != 0; });
+    return shapes;
+}
+
+class MediaPlayerSpeedChangeShapesDisplay : public MediaPlayerSpeedChangeDisplay,
+                                            public testing::WithParamInterface<CameraShape> {};
+
+} // namespace
+
+// The shapes real cameras write, each with its sound (stored widths of 854 and 1080, transport
+// streams whose clock starts near 1.4 s with the sound before or after the picture, a variable
+// frame rate): slowing down and then speeding up during play show the next frames in turn, the
+// picture standing no longer than a seek takes.
+TEST_P(MediaPlayerSpeedChangeShapesDisplay, SlowingDownAndSpeedingUpShowTheNextFramesInTurn)
+{
+    const CameraShape& shape = GetParam();
+    player.loadFile(shape.path());
+    ASSERT_TRUE(waitUntilSeen([&] { return player.status() == MediaPlayerStatus::readyToPlay; },
+                              15000));
+    player.seek(shape.frameSeconds(5), 0, 0);
+    ASSERT_TRUE(waitUntilSteady([&] { return player.rate() == 0 && frameShownNow() == 5; }, 15000,
+                                150));
+    player.setRate(1.0);
+    QTest::qWait(400);
+    // The variable rate's frames come 12.5 a second after its first second.
+    const double slowestFps = shape.variableRate ? 12.5 : shape.fps;
+    double before = 1.0;
+    for (const double rate : {0.5, 2.0}) {
+        SCOPED_TRACE(testing::Message() << "to x" << rate);
+        const int atChange = frameShownNow();
+        ShownFrames after(&player);
+        player.setRate(rate);
+        const int count = 8;
+        ASSERT_TRUE(waitUntilSeen(
+            [&] { return !after.frames().isEmpty() && after.frames().last() >= atChange + count; },
+            10000));
+        EXPECT_EQ(after.inTurnFault(atChange + 1, count, atChange), "");
+        // The frame shown at the change stands its time at the slower of the two rates, then a
+        // seek's time at the most.
+        const double slower = std::min(before, rate);
+        const qint64 standLimitMs = qint64(1000.0 / (slowestFps * slower)) + 120;
+        EXPECT_LE(after.longestStandMs(atChange), standLimitMs) << after.text();
+        before = rate;
+    }
+    player.pause();
+}
+
+INSTANTIATE_TEST_SUITE_P(CameraShapes, MediaPlayerSpeedChangeShapesDisplay,
+                         testing::ValuesIn(upright(CameraShapeVideos::shapes())),
+                         [](const testing::TestParamInfo<CameraShape>& info) {
+                             return std::string(info.param.name);
+                         });
